@@ -1,5 +1,5 @@
-// Line reader: any bytes, any block size. The lines plus their terminators must give
-// the input back, and no line may hold a CR.
+// Line reader: any bytes, any block size, line by line or in buffered blocks. The lines
+// plus their terminators must give the input back, and no line may hold a CR.
 
 #include <unistd.h>
 
@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "framework/line_cursor.h"
 #include "framework/line_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -21,8 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   textmill::LineReader reader(block);
   reader.open_fd(fds[0], "fuzz");
   std::string rebuilt;
-  std::string_view line;
-  while (reader.read_line(line)) {
+  auto put_back = [&](std::string_view line) {
     if (line.find('\r') != std::string_view::npos) std::abort();
     rebuilt.append(line);
     // Put back the terminator the input had here: CR LF, CR, or none at the end.
@@ -32,6 +32,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       rebuilt.push_back('\r');
       if (at + 1 < input.size() && input[at + 1] == '\n') rebuilt.push_back('\n');
     }
+  };
+  std::string_view line;
+  for (;;) {
+    // With the top bit set, lines are also taken in buffered blocks, as the runs of
+    // short lines do; either way the same bytes must come back.
+    const std::string_view block = (data[0] & 0x80) != 0 ? reader.buffered_lines() : "";
+    if (block.empty()) {
+      if (!reader.read_line(line)) break;
+      put_back(line);
+      continue;
+    }
+    textmill::LineCursor cursor(block);
+    while (cursor.next(line)) put_back(line);
+    if (cursor.used() != block.size()) std::abort();
+    reader.take(cursor.used(), cursor.lines());
   }
   close(fds[0]);
   if (rebuilt != input) std::abort();

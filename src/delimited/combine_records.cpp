@@ -1,8 +1,15 @@
 #include "delimited/combine_records.h"
 
 #include <cmath>
+#include <cstring>
+#include <optional>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "framework/line_cursor.h"
 #include "framework/number_value.h"
 
 namespace textmill {
@@ -33,32 +40,97 @@ std::optional<std::uint64_t> group_size_of(std::string_view text) {
   return static_cast<std::uint64_t>(value < kMost ? value : kMost);
 }
 
+namespace {
+
+// Groups whose joined line is longer than this take the plain path.
+constexpr std::size_t kFastGroup = std::size_t{16} << 10;
+
+// Copies `n` bytes sixteen at a time: up to 15 bytes are read and written past the ends
+// (the reader's and the writer's slack).
+inline void copy_short(char* out, const char* in, std::size_t n) {
+#if defined(__SSE2__)
+  for (std::size_t i = 0; i < n; i += 16) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)));
+  }
+#else
+  std::memcpy(out, in, n);
+#endif
+}
+
+// Joins the next `n` lines of `lines` in place at `room` (kFastGroup bytes); the
+// length, or nothing when the block ends first or the line would be too long.
+std::optional<std::size_t> join_from_buffer(LineCursor& lines, std::uint64_t n, char* room) {
+  char* o = room;
+  std::string_view line;
+  for (std::uint64_t i = 0; i < n; ++i) {
+    if (!lines.next(line)) return std::nullopt;
+    const std::size_t at = static_cast<std::size_t>(o - room);
+    if (at + line.size() + 1 > kFastGroup) return std::nullopt;
+    if (i > 0) *o++ = ',';
+    copy_short(o, line.data(), line.size());
+    o += line.size();
+  }
+  return static_cast<std::size_t>(o - room);
+}
+
+}  // namespace
+
 RunResult run_combine_records(LineReader& source, OutputFile& dest,
                               const std::function<std::uint64_t()>& group_size, RunHost& host) {
   RunResult result;
   std::string out;
   std::string_view line;
+  // Short groups are joined straight from the reader's buffer into the writer's; a group
+  // that does not fit there is read again line by line from its first line.
+  std::string_view block;
+  std::optional<LineCursor> lines;
+  auto give_back = [&] {
+    if (lines) source.take(lines->used(), lines->lines());
+    lines.reset();
+  };
   bool more = true;
   while (more) {
-    out.clear();
     std::uint64_t n = group_size();
     if (n < 1) n = 1;
     bool complete = true;
-    for (std::uint64_t i = 0; i < n; ++i) {
-      if (!source.read_line(line)) {
-        complete = false;
-        break;
+    if (!lines) {
+      block = source.buffered_lines();
+      if (!block.empty()) lines.emplace(block);
+    }
+    std::optional<std::size_t> joined;
+    if (lines) {
+      const std::size_t start = lines->used();
+      const std::uint64_t start_lines = lines->lines();
+      joined = join_from_buffer(*lines, n, dest.line_space(kFastGroup));
+      if (joined) {
+        dest.finish_line(*joined);
+        if (lines->used() == block.size()) give_back();
+      } else {
+        source.take(start, start_lines);
+        lines.reset();
       }
-      ++result.lines;
-      if (i > 0) out += ',';
-      out += line;
     }
-    if (!complete) {
-      more = false;
-      // A failed read ends the run at once; the source's end writes what was gathered.
-      if (source.error() || source.interrupted()) break;
+    if (joined) {
+      result.lines += n;
+    } else {
+      out.clear();
+      for (std::uint64_t i = 0; i < n; ++i) {
+        if (!source.read_line(line)) {
+          complete = false;
+          break;
+        }
+        ++result.lines;
+        if (i > 0) out += ',';
+        out += line;
+      }
+      if (!complete) {
+        more = false;
+        // A failed read ends the run at once; the source's end writes what was gathered.
+        if (source.error() || source.interrupted()) break;
+      }
+      dest.write_line(out);
     }
-    dest.write_line(out);
     if (complete) ++result.records;
     host.progress(result.records);
     if (dest.failed()) break;
@@ -72,6 +144,7 @@ RunResult run_combine_records(LineReader& source, OutputFile& dest,
       break;
     }
   }
+  give_back();
   if (result.end == RunEnd::Exhausted && source.interrupted()) result.end = RunEnd::Stopped;
   const std::optional<IoError> read_error = source.error();
   source.close();

@@ -30,6 +30,7 @@ class MiscToComma final : public LineMethod {
  public:
   explicit MiscToComma(std::string delimiter) : delimiter_(std::move(delimiter)) {}
   void line(std::string_view text, LineReader& source, RecordSink& out) override;
+  [[nodiscard]] bool uses_source() const override { return false; }
 
  private:
   std::string delimiter_;

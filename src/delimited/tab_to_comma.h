@@ -28,6 +28,7 @@ void tab_line_to_record(std::string_view line, std::string& out);
 class TabToComma final : public LineMethod {
  public:
   void line(std::string_view text, LineReader& source, RecordSink& out) override;
+  [[nodiscard]] bool uses_source() const override { return false; }
 };
 
 }  // namespace textmill

@@ -14,13 +14,16 @@ namespace textmill {
 class VerticalToComma final : public LineMethod {
  public:
   void line(std::string_view text, LineReader& source, RecordSink& out) override;
+  [[nodiscard]] bool uses_source() const override { return false; }
   // The last group, when the listing does not end with an empty line.
   void finish(RecordSink& out) override;
 
  private:
   void flush(RecordSink& out);
-  // The record gathered so far, each field as ,"line" (so it begins with a comma).
+  // The record gathered so far, each field as ,"line" (so it begins with a comma): the
+  // first `used_` bytes of `pending_`.
   std::string pending_;
+  std::size_t used_ = 0;
 };
 
 }  // namespace textmill

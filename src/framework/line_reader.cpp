@@ -223,4 +223,37 @@ bool LineReader::read_line(std::string_view& line) {
   }
 }
 
+namespace {
+
+// The last CR among the first `n` bytes at `b`, or n when there is none.
+std::size_t last_cr(const char* b, std::size_t n) {
+#if defined(__GLIBC__)
+  const void* hit = memrchr(b, '\r', n);
+  return hit == nullptr ? n : static_cast<std::size_t>(static_cast<const char*>(hit) - b);
+#else
+  for (std::size_t i = n; i > 0; --i) {
+    if (b[i - 1] == '\r') return i - 1;
+  }
+  return n;
+#endif
+}
+
+}  // namespace
+
+std::string_view LineReader::buffered_lines() {
+  if (at_end()) return {};
+  const char* b = buf_.data() + begin_;
+  const std::size_t n = end_ - begin_;
+  std::size_t cr = last_cr(b, n);
+  if (cr == n) return {};
+  if (cr + 1 == n && !eof_) {
+    const std::size_t before = last_cr(b, cr);  // its LF may be in the next block
+    if (before == cr) return {};
+    cr = before;
+  }
+  std::size_t end = cr + 1;
+  if (end < n && b[end] == '\n') ++end;
+  return {b, end};
+}
+
 }  // namespace textmill

@@ -63,6 +63,20 @@ class LineReader final : public LineSource {
   [[nodiscard]] bool at_end();
   [[nodiscard]] bool read_line(std::string_view& line) override;
 
+  // The whole lines already in the buffer, from the next unread line through the
+  // terminator of the last one (reading a block first when nothing is left), for walking
+  // many lines at once with a LineCursor. Empty when the buffer holds no whole line: at
+  // the end, or when the rest is one unfinished line (read_line then takes it). A CR at
+  // the very end of what was read waits for the next block, which may begin with its LF.
+  // At least kReadSlack bytes after the block are readable.
+  [[nodiscard]] std::string_view buffered_lines();
+  // Marks the first `bytes` of buffered_lines(), holding `lines` whole lines, as read.
+  void take(std::size_t bytes, std::uint64_t lines) {
+    begin_ += bytes;
+    consumed_ += bytes;
+    lines_ += lines;
+  }
+
   // Lines read so far, for messages that name a source line.
   [[nodiscard]] std::uint64_t line_number() const { return lines_; }
   // Bytes consumed so far and the file's size when opened (0 for a pipe).

@@ -190,16 +190,17 @@ void OutputFile::flush() {
     std::unique_lock lock(w.mutex);
     w.wait_idle(lock);
     std::swap(w.block, buf_);
+    // The open line is copied out before the writer gets the block: once it has written
+    // a grown block it frees it. A block grown for one very long line is not kept: the
+    // buffers return to their normal size, so memory follows the longest line only while
+    // it is written.
+    const std::size_t keep = std::max(used_ - n, buffer_size_);
+    if (buf_.size() < keep) buf_.resize(keep);
+    if (used_ > n) std::memcpy(buf_.data(), w.block.data() + n, used_ - n);
     w.size = n;
     w.pending = true;
   }
   w.changed.notify_all();
-  // The writer only reads its block, so copying the open line out of it is safe.
-  // A block grown for one very long line is not kept: the buffers return to their
-  // normal size, so memory follows the longest line only while it is written.
-  const std::size_t keep = std::max(used_ - n, buffer_size_);
-  if (buf_.size() < keep) buf_.resize(keep);
-  std::memcpy(buf_.data(), w.block.data() + n, used_ - n);
   used_ -= n;
   line_start_ = 0;
 }

@@ -1,26 +1,40 @@
 #include "framework/run.h"
 
+#include "framework/line_cursor.h"
+
 namespace textmill {
 
 RunResult run_lines(LineReader& source, OutputFile& dest, LineMethod& method, RunHost& host) {
   RunResult result;
   RecordSink sink(dest);
-  std::string_view line;
-  bool exhausted = true;
-  while (source.read_line(line)) {
+  // One source line: false when the run ends here.
+  auto one = [&](std::string_view line) {
     method.line(line, source, sink);
     ++result.lines;
     host.progress(sink.records());
     if (host.abandoned()) {
       result.end = RunEnd::Abandoned;
-      exhausted = false;
-      break;
+      return false;
     }
     if (host.stop_requested() && host.confirm_stop()) {
       result.end = RunEnd::Stopped;
-      exhausted = false;
-      break;
+      return false;
     }
+    return true;
+  };
+  const bool from_buffer = !method.uses_source();
+  std::string_view line;
+  bool exhausted = true;
+  while (exhausted) {
+    const std::string_view block = from_buffer ? source.buffered_lines() : std::string_view();
+    if (block.empty()) {
+      if (!source.read_line(line)) break;
+      exhausted = one(line);
+      continue;
+    }
+    LineCursor lines(block);
+    while (exhausted && lines.next(line)) exhausted = one(line);
+    source.take(lines.used(), lines.lines());
   }
   if (exhausted && source.interrupted()) {
     result.end = RunEnd::Stopped;  // Ctrl-C while waiting for input

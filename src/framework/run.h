@@ -61,6 +61,9 @@ class LineMethod {
   virtual void line(std::string_view text, LineReader& source, RecordSink& out) = 0;
   // Output owed when the source is exhausted (a pending record).
   virtual void finish(RecordSink& /*out*/) {}
+  // False for a method that never reads from `source` nor asks it anything: the run
+  // then hands it lines straight from the reader's buffer, much cheaper for short ones.
+  [[nodiscard]] virtual bool uses_source() const { return true; }
 };
 
 enum class RunEnd { Exhausted, Stopped, Abandoned };

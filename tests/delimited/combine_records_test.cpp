@@ -57,20 +57,27 @@ struct CombineCase {
 
 class CombineCases : public ::testing::TestWithParam<CombineCase> {};
 
+// At a tiny read block almost no group is whole in the buffer; at a large one nearly
+// every group is joined straight from it. Both must give the same bytes.
 TEST_P(CombineCases, JoinsGroupsOfLines) {
-  RunFiles f(GetParam().input);
-  LogHost host;
-  std::size_t asked = 0;
-  const auto& sizes = GetParam().sizes;
-  const RunResult r = run_combine_records(
-      f.src, f.dst, [&] { return sizes[std::min(asked++, sizes.size() - 1)]; }, host);
-  EXPECT_EQ(r.end, RunEnd::Exhausted);
-  EXPECT_FALSE(r.last_error.has_value());
-  EXPECT_EQ(r.records, GetParam().records);
-  EXPECT_EQ(asked, GetParam().asked);
-  EXPECT_EQ(f.out(), GetParam().output);
-  EXPECT_FALSE(f.dst.is_open());
+  for (const std::size_t block : {std::size_t{3}, std::size_t{1} << 16}) {
+    SCOPED_TRACE(block);
+    RunFiles f(GetParam().input, block);
+    LogHost host;
+    std::size_t asked = 0;
+    const auto& sizes = GetParam().sizes;
+    const RunResult r = run_combine_records(
+        f.src, f.dst, [&] { return sizes[std::min(asked++, sizes.size() - 1)]; }, host);
+    EXPECT_EQ(r.end, RunEnd::Exhausted);
+    EXPECT_FALSE(r.last_error.has_value());
+    EXPECT_EQ(r.records, GetParam().records);
+    EXPECT_EQ(asked, GetParam().asked);
+    EXPECT_EQ(f.out(), GetParam().output);
+    EXPECT_FALSE(f.dst.is_open());
+  }
 }
+
+const std::string kLong(20000, 'x');  // a group too long to be joined in place
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, CombineCases,
@@ -99,7 +106,13 @@ INSTANTIATE_TEST_SUITE_P(
                     3,
                     4},
         CombineCase{"ZeroCountsAsOne", {0}, "a\r\nb", "a\r\nb\r\n\r\n", 2, 3},
-        CombineCase{"GroupLargerThanTheSource", {1000}, "a\r\nb\r\nc", "a,b,c\r\n", 0, 1}),
+        CombineCase{"GroupLargerThanTheSource", {1000}, "a\r\nb\r\nc", "a,b,c\r\n", 0, 1},
+        CombineCase{"LongGroupBetweenShortOnes",
+                    {2},
+                    "a\r\nb\r\n" + kLong + "\r\nc\r\nd\r\ne\r\n",
+                    "a,b\r\n" + kLong + ",c\r\nd,e\r\n\r\n",
+                    3,
+                    4}),
     [](const ::testing::TestParamInfo<CombineCase>& info) { return std::string(info.param.name); });
 
 struct StopCase {

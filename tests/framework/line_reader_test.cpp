@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/line_cursor.h"
 #include "test_support.h"
 
 namespace textmill {
@@ -33,6 +34,33 @@ std::vector<std::string> read_all(const std::string& path, std::size_t block) {
   return out;
 }
 
+// The same lines taken in whole buffered blocks with a LineCursor, read_line only where
+// the buffer holds no whole line, as the runs of short lines take them.
+std::vector<std::string> read_in_blocks(const std::string& path, std::size_t block) {
+  LineReader r(block);
+  EXPECT_TRUE(r.open(path));
+  std::vector<std::string> out;
+  std::string_view line;
+  std::uint64_t bytes = 0;
+  for (;;) {
+    const std::string_view lines = r.buffered_lines();
+    if (lines.empty()) {
+      if (!r.read_line(line)) break;
+      out.emplace_back(line);
+      continue;
+    }
+    LineCursor cursor(lines);
+    while (cursor.next(line)) out.emplace_back(line);
+    EXPECT_EQ(cursor.used(), lines.size());
+    r.take(cursor.used(), cursor.lines());
+    bytes += lines.size();
+  }
+  EXPECT_EQ(r.line_number(), out.size());
+  EXPECT_GE(r.position(), bytes);
+  EXPECT_FALSE(r.error().has_value());
+  return out;
+}
+
 class LineReaderCases : public ::testing::TestWithParam<LinesCase> {};
 
 // Every case at every block size, so each terminator lands on a block boundary.
@@ -43,6 +71,7 @@ TEST_P(LineReaderCases, SplitsLinesAtEveryBlockSize) {
   write_file(path, c.input);
   for (std::size_t block : {1, 2, 3, 7, 64, 1 << 20}) {
     EXPECT_EQ(read_all(path, block), c.lines) << "block " << block;
+    EXPECT_EQ(read_in_blocks(path, block), c.lines) << "in blocks, block " << block;
   }
 }
 
@@ -57,6 +86,12 @@ INSTANTIATE_TEST_SUITE_P(
                       LinesCase{"CrCrLf", "a\r\r\nb", {"a", "", "b"}},
                       LinesCase{"LfCr", "a\n\rb", {"a\n", "b"}},
                       LinesCase{"EmptyLines", "\r\n\r\nx\r\n", {"", "", "x"}},
+                      // Terminators just before, at and after the 16-byte vector edges.
+                      LinesCase{"AcrossVectorEdges",
+                                std::string(15, 'a') + "\r\n" + std::string(16, 'b') + "\r" +
+                                    std::string(33, 'c') + "\r\n\r\n" + std::string(47, 'd'),
+                                {std::string(15, 'a'), std::string(16, 'b'), std::string(33, 'c'),
+                                 "", std::string(47, 'd')}},
                       LinesCase{"NulBytes",
                                 std::string("a\0b\r\n\0", 6),
                                 {std::string("a\0b", 3), std::string(1, '\0')}}),

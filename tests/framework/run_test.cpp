@@ -15,15 +15,32 @@ using test::TempDir;
 using test::write_file;
 
 // Copies each line; on "pair" writes two records, on "skip" none; finish() writes END.
+// `from_buffer`: takes its lines straight from the reader's buffer.
 class Echo final : public LineMethod {
  public:
+  explicit Echo(bool from_buffer = false) : from_buffer_(from_buffer) {}
+  [[nodiscard]] bool uses_source() const override { return !from_buffer_; }
   void line(std::string_view text, LineReader&, RecordSink& out) override {
     if (text == "skip") return;
     out.write_record(text);
     if (text == "pair") out.write_record(text);
   }
   void finish(RecordSink& out) override { out.write_record("END"); }
+
+ private:
+  bool from_buffer_;
 };
+
+// The ways a run takes its lines: one by one, or from the buffer with few or many
+// lines in each block. Counts, stops and output must not differ.
+struct Mode {
+  const char* name;
+  bool from_buffer;
+  std::size_t block;
+};
+constexpr Mode kModes[] = {{"line by line", false, 2},
+                           {"from the buffer, tiny blocks", true, 2},
+                           {"from the buffer, one block", true, 1 << 16}};
 
 // A host that presses Stop after a given line and answers the questions from a list.
 class ScriptHost final : public RunHost {
@@ -50,9 +67,9 @@ class ScriptHost final : public RunHost {
 
 struct Files {
   TempDir dir;
-  LineReader src{2};
+  LineReader src;
   OutputFile dst{8};
-  explicit Files(std::string_view input) {
+  explicit Files(std::string_view input, std::size_t block = 2) : src(block) {
     write_file(dir.file("in"), input);
     EXPECT_TRUE(src.open(dir.file("in")));
     EXPECT_TRUE(dst.open_append(dir.file("out")));
@@ -61,15 +78,18 @@ struct Files {
 };
 
 TEST(StandardRun, CountsRecordsAfterEveryLineAndFinishesAtTheEnd) {
-  Files f("a\r\npair\r\nskip\r\nb");
-  ScriptHost host;
-  Echo method;
-  RunResult r = run_lines(f.src, f.dst, method, host);
-  EXPECT_EQ(r.end, RunEnd::Exhausted);
-  EXPECT_EQ(r.lines, 4u);
-  EXPECT_EQ(r.records, 5u);
-  EXPECT_EQ(host.counts, (std::vector<std::uint64_t>{1, 3, 3, 4}));
-  EXPECT_EQ(f.out(), "a\r\npair\r\npair\r\nb\r\nEND\r\n");
+  for (const Mode& mode : kModes) {
+    SCOPED_TRACE(mode.name);
+    Files f("a\r\npair\r\nskip\r\nb", mode.block);
+    ScriptHost host;
+    Echo method(mode.from_buffer);
+    RunResult r = run_lines(f.src, f.dst, method, host);
+    EXPECT_EQ(r.end, RunEnd::Exhausted);
+    EXPECT_EQ(r.lines, 4u);
+    EXPECT_EQ(r.records, 5u);
+    EXPECT_EQ(host.counts, (std::vector<std::uint64_t>{1, 3, 3, 4}));
+    EXPECT_EQ(f.out(), "a\r\npair\r\npair\r\nb\r\nEND\r\n");
+  }
 }
 
 TEST(StandardRun, EmptySourceWritesOnlyTheFinish) {
@@ -85,16 +105,19 @@ TEST(StandardRun, EmptySourceWritesOnlyTheFinish) {
 // No asks again after the next line; Yes ends the run with what was written kept and
 // without the final output of an exhausted source.
 TEST(StandardRun, StopQuestionRepeatsUntilYes) {
-  Files f("1\r\n2\r\n3\r\n4\r\n5\r\n");
-  ScriptHost host;
-  host.stop_after_line = 2;
-  host.answers = {false, false, true};
-  Echo method;
-  RunResult r = run_lines(f.src, f.dst, method, host);
-  EXPECT_EQ(r.end, RunEnd::Stopped);
-  EXPECT_EQ(host.asked_after_line, (std::vector<std::size_t>{2, 3, 4}));
-  EXPECT_EQ(r.records, 4u);
-  EXPECT_EQ(f.out(), "1\r\n2\r\n3\r\n4\r\n");
+  for (const Mode& mode : kModes) {
+    SCOPED_TRACE(mode.name);
+    Files f("1\r\n2\r\n3\r\n4\r\n5\r\n", mode.block);
+    ScriptHost host;
+    host.stop_after_line = 2;
+    host.answers = {false, false, true};
+    Echo method(mode.from_buffer);
+    RunResult r = run_lines(f.src, f.dst, method, host);
+    EXPECT_EQ(r.end, RunEnd::Stopped);
+    EXPECT_EQ(host.asked_after_line, (std::vector<std::size_t>{2, 3, 4}));
+    EXPECT_EQ(r.records, 4u);
+    EXPECT_EQ(f.out(), "1\r\n2\r\n3\r\n4\r\n");
+  }
 }
 
 TEST(StandardRun, StopAnsweredNoToTheEndRunsOut) {
@@ -109,17 +132,20 @@ TEST(StandardRun, StopAnsweredNoToTheEndRunsOut) {
 }
 
 TEST(StandardRun, AbandonedRunEndsWithoutAskingAndKeepsRecords) {
-  Files f("1\r\n2\r\n3\r\n");
-  ScriptHost host;
-  host.stop_after_line = 1;
-  host.abandon_after_line = 2;
-  host.answers = {false};
-  Echo method;
-  RunResult r = run_lines(f.src, f.dst, method, host);
-  EXPECT_EQ(r.end, RunEnd::Abandoned);
-  EXPECT_EQ(host.asked_after_line.size(), 1u);
-  EXPECT_EQ(f.out(), "1\r\n2\r\n");
-  EXPECT_FALSE(f.dst.is_open());
+  for (const Mode& mode : kModes) {
+    SCOPED_TRACE(mode.name);
+    Files f("1\r\n2\r\n3\r\n", mode.block);
+    ScriptHost host;
+    host.stop_after_line = 1;
+    host.abandon_after_line = 2;
+    host.answers = {false};
+    Echo method(mode.from_buffer);
+    RunResult r = run_lines(f.src, f.dst, method, host);
+    EXPECT_EQ(r.end, RunEnd::Abandoned);
+    EXPECT_EQ(host.asked_after_line.size(), 1u);
+    EXPECT_EQ(f.out(), "1\r\n2\r\n");
+    EXPECT_FALSE(f.dst.is_open());
+  }
 }
 
 TEST(StandardRun, FailingWritesDoNotStopTheRunAndAreReported) {
