@@ -52,8 +52,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     textmill::FieldSplitter fields(record, &again);
     textmill::Field field;
     std::size_t n = 0;
-    while (fields.next(field)) ++n;
-    if (!row.starts_with("<TR>\r\n\t") || !row.ends_with("\r\n</TR>")) std::abort();
+    // The row from the plain splitter's fields: the vector scan must give the same.
+    std::string expected = "<TR>\r\n\t";
+    while (fields.next(field)) {
+      ++n;
+      expected += "<TD>";
+      expected += field.text;
+      expected += "</TD>";
+    }
+    expected += "\r\n</TR>";
+    if (row != expected) std::abort();
     if (!markup && count(row, "<TD>") != n) std::abort();
   }
 

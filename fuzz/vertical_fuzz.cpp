@@ -17,6 +17,7 @@
 
 #include "delimited/comma_to_vertical.h"
 #include "delimited/vertical_to_comma.h"
+#include "framework/file_status.h"
 #include "framework/record.h"
 #include "fuzz_files.h"
 
@@ -49,6 +50,21 @@ std::string without_empty_lines(std::string_view block) {
   return out;
 }
 
+// The block of one line (no joins) by the plain splitter, field by field: the vector
+// scan must give the same bytes.
+std::string plain_block(std::string_view line) {
+  textmill::FieldSplitter fields(textmill::trim_blanks(line), nullptr);
+  textmill::Field field;
+  std::string block;
+  while (!fields.remaining().empty()) {
+    if (fields.remaining().find_first_not_of(' ') == std::string_view::npos) break;
+    if (!fields.next(field)) break;
+    block += field.text;
+    block += "\r\n";
+  }
+  return block;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -65,6 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       (void)textmill::vertical_block(line, nullptr, compress == 1, nullptr, 0, block[compress]);
       if (!block[compress].empty()) by_lines[compress] += block[compress] + "\r\n";
     }
+    if (block[0] != plain_block(line)) std::abort();
     if (block[1] != without_empty_lines(block[0])) std::abort();
   }
   for (int compress = 0; compress < 2; ++compress) {

@@ -1,27 +1,88 @@
 #include "delimited/comma_to_vertical.h"
 
+#include <cstring>
+
+#include "delimited/field_scan.h"
 #include "framework/record.h"
 
 namespace textmill {
 
 namespace {
 
+constexpr std::size_t kNone = std::string_view::npos;
+
 bool all_blanks(std::string_view s) {
   return s.find_first_not_of(' ') == std::string_view::npos;
 }
 
-}  // namespace
+// The most bytes the block of a trimmed line takes before any line join: every field's
+// text and CR LF.
+std::size_t block_max(std::string_view line) {
+  return line.size() + 2 * fields_max(line);
+}
 
-RunEnd vertical_block(std::string_view line, LineSource* joins, bool compress, RunHost* host,
-                      std::uint64_t blocks, std::string& block) {
-  block.clear();
-  FieldSplitter fields(trim_blanks(line), joins);
-  Field field;
-  while (!fields.remaining().empty()) {
-    if (host != nullptr) {
-      if (host->abandoned()) return RunEnd::Abandoned;
-      if (host->stop_requested() && host->confirm_stop()) return RunEnd::Stopped;
+// Asks the host before a field; false (with `end` set) when the run is to end.
+bool may_go_on(RunHost* host, RunEnd& end) {
+  if (host == nullptr) return true;
+  if (host->abandoned()) {
+    end = RunEnd::Abandoned;
+    return false;
+  }
+  if (host->stop_requested() && host->confirm_stop()) {
+    end = RunEnd::Stopped;
+    return false;
+  }
+  return true;
+}
+
+struct BlockSoFar {
+  RunEnd end = RunEnd::Exhausted;
+  std::size_t size = 0;  // bytes of the block written
+  // Where a quoted field open at the end of the line begins, its host turn taken: the
+  // block goes on there with the lines that follow. kNone when the line is done.
+  std::size_t open = kNone;
+};
+
+// The block of a trimmed line (LineReader::kReadSlack readable bytes after it) at `out`
+// (room for block_max bytes and OutputFile::kSlack). Stops short at a quoted field open
+// at the end of the line when there are line joins to continue it from.
+BlockSoFar line_block(std::string_view line, bool joins, bool compress, RunHost* host,
+                      std::uint64_t blocks, char* out) {
+  BlockSoFar r;
+  FieldFinder fields(line);
+  const std::size_t n = line.size();
+  char* o = out;
+  // Every field but the last ends before the line does, and the line is trimmed: what
+  // is left of it is never all blanks, so there is no blank tail to test for.
+  for (std::size_t at = 0; at < n;) {
+    if (!may_go_on(host, r.end)) break;
+    const std::size_t start = at;
+    const FieldTake field = fields.take(start, o);
+    at = field.next;
+    if (field.open) {
+      if (joins) {
+        r.open = start;
+        break;
+      }
+      at = n;
     }
+    std::memcpy(o + field.size, "\r\n", 2);
+    if (!compress || field.size != 0) o += field.size + 2;
+    if (host != nullptr) host->progress(blocks);
+  }
+  r.size = static_cast<std::size_t>(o - out);
+  return r;
+}
+
+// The rest of a block from a quoted field left open at the end of its line (whose host
+// turn was taken), through the splitter, which joins the lines that follow.
+RunEnd joined_rest(std::string_view rest, LineSource* joins, bool compress, RunHost* host,
+                   std::uint64_t blocks, std::string& block) {
+  FieldSplitter fields(rest, joins);
+  Field field;
+  RunEnd end = RunEnd::Exhausted;
+  for (bool asked = true; !fields.remaining().empty(); asked = false) {
+    if (!asked && !may_go_on(host, end)) return end;
     if (all_blanks(fields.remaining())) break;
     if (!fields.next(field)) break;
     if (!compress || !field.text.empty()) {
@@ -30,17 +91,48 @@ RunEnd vertical_block(std::string_view line, LineSource* joins, bool compress, R
     }
     if (host != nullptr) host->progress(blocks);
   }
-  return RunEnd::Exhausted;
+  return end;
+}
+
+}  // namespace
+
+RunEnd vertical_block(std::string_view line, LineSource* joins, bool compress, RunHost* host,
+                      std::uint64_t blocks, std::string& block) {
+  const std::string_view trimmed = trim_blanks(line);
+  std::string padded;  // the readable slack after the line
+  padded.reserve(trimmed.size() + LineReader::kReadSlack);
+  padded.assign(trimmed);
+  padded.append(LineReader::kReadSlack, '\0');
+  const std::string_view text(padded.data(), trimmed.size());
+  block.resize(block_max(text) + OutputFile::kSlack);
+  const BlockSoFar r = line_block(text, joins != nullptr, compress, host, blocks, block.data());
+  block.resize(r.size);
+  if (r.end != RunEnd::Exhausted || r.open == kNone) return r.end;
+  return joined_rest(text.substr(r.open), joins, compress, host, blocks, block);
 }
 
 RunResult run_comma_to_vertical(LineReader& source, OutputFile& dest, bool compress,
                                 RunHost& host) {
   RunResult result;
-  std::string block;
+  std::string block;  // a block with line joins
   std::string_view line;
   while (source.read_line(line)) {
     ++result.lines;
-    result.end = vertical_block(line, &source, compress, &host, result.records, block);
+    // The block is written in place; one left unfinished (stopped, or empty) is no line.
+    const std::string_view text = trim_blanks(line);
+    char* room = dest.line_space(block_max(text));
+    const BlockSoFar r = line_block(text, true, compress, &host, result.records, room);
+    result.end = r.end;
+    if (result.end != RunEnd::Exhausted) break;
+    if (r.open == kNone) {
+      if (r.size > 0) {
+        dest.finish_line(r.size);
+        ++result.records;
+      }
+      continue;
+    }
+    block.assign(room, r.size);
+    result.end = joined_rest(text.substr(r.open), &source, compress, &host, result.records, block);
     if (result.end != RunEnd::Exhausted) break;
     if (!block.empty()) {
       dest.write_line(block);

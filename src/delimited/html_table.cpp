@@ -1,23 +1,101 @@
 #include "delimited/html_table.h"
 
+#include <cstring>
+
+#include "delimited/field_scan.h"
 #include "framework/record.h"
 
 namespace textmill {
 
-void html_row(std::string_view record, LineSource* joins, std::string& out) {
-  out.assign("<TR>\r\n\t");
-  FieldSplitter fields(record, joins);
+namespace {
+
+constexpr std::string_view kRowStart = "<TR>\r\n\t";
+constexpr std::string_view kRowEnd = "\r\n</TR>";
+constexpr std::size_t kNone = std::string_view::npos;
+
+// The most bytes the row of a record takes before any line join.
+std::size_t row_max(std::string_view record) {
+  return kRowStart.size() + kRowEnd.size() + record.size() +
+         (sizeof("<TD></TD>") - 1) * fields_max(record);
+}
+
+struct RowSoFar {
+  std::size_t size = 0;  // bytes of the row written
+  // Where a quoted field open at the end of the record begins: the row goes on there
+  // with the lines that follow, from `size` (the cells before it). kNone when the row
+  // is complete.
+  std::size_t open = kNone;
+};
+
+// The row of `record` (LineReader::kReadSlack readable bytes after it) at `out` (room
+// for row_max bytes and OutputFile::kSlack). Stops short at a quoted field open at the
+// end of the record when there are line joins to continue it from.
+RowSoFar fast_row(std::string_view record, bool joins, char* out) {
+  RowSoFar r;
+  FieldFinder fields(record);
+  const std::size_t n = record.size();
+  char* o = out;
+  std::memcpy(o, kRowStart.data(), kRowStart.size());
+  o += kRowStart.size();
+  for (std::size_t at = 0; at < n;) {
+    const std::size_t start = at;
+    std::memcpy(o, "<TD>", 4);
+    const FieldTake field = fields.take(start, o + 4);
+    at = field.next;
+    if (field.open) {
+      if (joins) {
+        r.size = static_cast<std::size_t>(o - out);
+        r.open = start;
+        return r;
+      }
+      at = n;
+    }
+    o += 4 + field.size;
+    std::memcpy(o, "</TD>", 5);
+    o += 5;
+  }
+  std::memcpy(o, kRowEnd.data(), kRowEnd.size());
+  o += kRowEnd.size();
+  r.size = static_cast<std::size_t>(o - out);
+  return r;
+}
+
+// The rest of a row from a quoted field left open at the end of its record, through
+// the splitter, which joins the lines that follow.
+void joined_cells(std::string_view rest, LineSource* joins, std::string& out) {
+  FieldSplitter fields(rest, joins);
   Field field;
   while (fields.next(field)) {
     out += "<TD>";
     out += field.text;
     out += "</TD>";
   }
-  out += "\r\n</TR>";
+  out += kRowEnd;
+}
+
+}  // namespace
+
+void html_row(std::string_view record, LineSource* joins, std::string& out) {
+  std::string padded;  // the readable slack after the record
+  padded.reserve(record.size() + LineReader::kReadSlack);
+  padded.assign(record);
+  padded.append(LineReader::kReadSlack, '\0');
+  const std::string_view text(padded.data(), record.size());
+  out.resize(row_max(text) + OutputFile::kSlack);
+  const RowSoFar r = fast_row(text, joins != nullptr, out.data());
+  out.resize(r.size);
+  if (r.open != kNone) joined_cells(text.substr(r.open), joins, out);
 }
 
 void HtmlTable::line(std::string_view text, LineReader& source, RecordSink& out) {
-  html_row(text, &source, row_);
+  char* room = out.record_space(row_max(text));
+  const RowSoFar r = fast_row(text, true, room);
+  if (r.open == kNone) {
+    out.finish_record(r.size);
+    return;
+  }
+  row_.assign(room, r.size);  // the room is left unfinished: the row is written whole
+  joined_cells(text.substr(r.open), &source, row_);
   out.write_record(row_);
 }
 

@@ -1,9 +1,15 @@
 #include "delimited/vertical_to_comma.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace textmill {
+
+namespace {
+constexpr std::size_t kShort = 16;
+static_assert(kShort <= LineReader::kReadSlack);
+}  // namespace
 
 void VerticalToComma::flush(RecordSink& out) {
   if (used_ > 1) out.write_record(std::string_view(pending_.data() + 1, used_ - 1));
@@ -15,13 +21,24 @@ void VerticalToComma::line(std::string_view text, LineReader& /*source*/, Record
     flush(out);
     return;
   }
-  // The buffer only ever grows, so the many short lines cost one copy each.
+  // The buffer only ever grows, so the many short lines cost one copy each. A short
+  // line is copied as one 16-byte block: the reader's slack makes the bytes after it
+  // readable, and the buffer keeps room for the block's tail. Most listing lines are
+  // short, and a library call per line costs more than the copy.
   const std::size_t need = used_ + text.size() + 3;
-  if (need > pending_.size()) pending_.resize(std::max(need, 2 * pending_.size()));
+  if (need + kShort > pending_.size()) {
+    pending_.resize(std::max(need + kShort, 2 * pending_.size()));
+  }
   char* p = pending_.data() + used_;
   p[0] = ',';
   p[1] = '"';
-  std::memcpy(p + 2, text.data(), text.size());
+  if (text.size() <= kShort) {
+    std::uint8_t block[kShort];
+    std::memcpy(block, text.data(), kShort);
+    std::memcpy(p + 2, block, kShort);
+  } else {
+    std::memcpy(p + 2, text.data(), text.size());
+  }
   p[text.size() + 2] = '"';
   used_ = need;
 }
