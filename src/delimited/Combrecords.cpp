@@ -52,18 +52,12 @@ void Combrecords::execute() {
     return;
   }
   if (!confirm_append()) return;
-  // The source first, so that a source that cannot be read creates no destination.
   LineReader source;
-  if (!source.open(source_path)) {
-    platform().message_box(this, QStringLiteral("Invalid Source File"), BoxIcon::Exclamation,
-                           BoxButtons::Ok);
-    return;
-  }
   OutputFile dest;
-  if (!dest.open_append(dest_path)) {
-    // The run would end at its first write: report that failure, nothing written.
-    source.close();
-    report_failure(dest.error());
+  // A destination that cannot be opened is told as the failure the run's first write
+  // would have met.
+  if (!open_files(source, dest, QStringLiteral("Invalid Source File"),
+                  DestOpenReport::SystemText)) {
     return;
   }
   RunResult result;

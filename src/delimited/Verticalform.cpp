@@ -75,18 +75,8 @@ void Verticalform::execute() {
       }
     }
     LineReader source;
-    if (!source.open(source_path)) {
-      platform().message_box(this, QStringLiteral("Invalid Source File."), BoxIcon::Exclamation,
-                             BoxButtons::Ok);
-      return;
-    }
     OutputFile dest;
-    if (!dest.open_append(dest_path)) {
-      source.close();
-      platform().message_box(this, QStringLiteral("Invalid Destination File."),
-                             BoxIcon::Exclamation, BoxButtons::Ok);
-      return;
-    }
+    if (!open_files(source, dest)) return;
     GuiRunHost host(*this, false);
     result = run_comma_to_vertical(source, dest, compress_box_->isChecked(), host);
   }

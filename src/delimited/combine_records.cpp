@@ -145,11 +145,7 @@ RunResult run_combine_records(LineReader& source, OutputFile& dest,
     }
   }
   give_back();
-  if (result.end == RunEnd::Exhausted && source.interrupted()) result.end = RunEnd::Stopped;
-  const std::optional<IoError> read_error = source.error();
-  source.close();
-  dest.close();
-  result.last_error = latest(read_error, dest.error());
+  end_run(source, dest, result);
   return result;
 }
 

@@ -99,11 +99,8 @@ RunEnd joined_rest(std::string_view rest, LineSource* joins, bool compress, RunH
 RunEnd vertical_block(std::string_view line, LineSource* joins, bool compress, RunHost* host,
                       std::uint64_t blocks, std::string& block) {
   const std::string_view trimmed = trim_blanks(line);
-  std::string padded;  // the readable slack after the line
-  padded.reserve(trimmed.size() + LineReader::kReadSlack);
-  padded.assign(trimmed);
-  padded.append(LineReader::kReadSlack, '\0');
-  const std::string_view text(padded.data(), trimmed.size());
+  std::string padded;
+  const std::string_view text = with_read_slack(trimmed, padded);
   block.resize(block_max(text) + OutputFile::kSlack);
   const BlockSoFar r = line_block(text, joins != nullptr, compress, host, blocks, block.data());
   block.resize(r.size);
@@ -139,11 +136,7 @@ RunResult run_comma_to_vertical(LineReader& source, OutputFile& dest, bool compr
       ++result.records;
     }
   }
-  if (result.end == RunEnd::Exhausted && source.interrupted()) result.end = RunEnd::Stopped;
-  const std::optional<IoError> read_error = source.error();
-  source.close();
-  dest.close();
-  result.last_error = latest(read_error, dest.error());
+  end_run(source, dest, result);
   return result;
 }
 

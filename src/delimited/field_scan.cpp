@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "framework/line_reader.h"
+
 namespace textmill {
 
 FieldTake take_long_field(const char* p, std::size_t n, std::size_t at, char* out) {
@@ -105,6 +107,13 @@ void FieldFinder::mark(std::size_t from) {
   closes[words] = 0;
   commas[size / 64] |= std::uint64_t{1} << (size % 64);
   closes[size / 64] |= std::uint64_t{1} << (size % 64);
+}
+
+std::string_view with_read_slack(std::string_view text, std::string& storage) {
+  storage.reserve(text.size() + LineReader::kReadSlack);
+  storage.assign(text);
+  storage.append(LineReader::kReadSlack, '\0');
+  return std::string_view(storage.data(), text.size());
 }
 
 std::size_t fields_max(std::string_view record) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #if defined(__SSE2__)
@@ -119,6 +120,10 @@ class FieldFinder {
     return reinterpret_cast<const std::uint8_t*>(words_);
   }
 };
+
+// `text` copied into `storage` with LineReader::kReadSlack zero bytes after it, for
+// callers whose text does not come from a reader; the copy's view.
+std::string_view with_read_slack(std::string_view text, std::string& storage);
 
 // At most how many fields `record` has, cheaply: for a short record its size plus one,
 // for a long one its commas plus one (every field but the last ends at a comma), so

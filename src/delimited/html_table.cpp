@@ -76,11 +76,8 @@ void joined_cells(std::string_view rest, LineSource* joins, std::string& out) {
 }  // namespace
 
 void html_row(std::string_view record, LineSource* joins, std::string& out) {
-  std::string padded;  // the readable slack after the record
-  padded.reserve(record.size() + LineReader::kReadSlack);
-  padded.assign(record);
-  padded.append(LineReader::kReadSlack, '\0');
-  const std::string_view text(padded.data(), record.size());
+  std::string padded;
+  const std::string_view text = with_read_slack(record, padded);
   out.resize(row_max(text) + OutputFile::kSlack);
   const RowSoFar r = fast_row(text, joins != nullptr, out.data());
   out.resize(r.size);

@@ -205,16 +205,20 @@ bool ToolWindow::confirm_append() {
              BoxIcon::Question, BoxButtons::OkCancel) == BoxAnswer::Ok;
 }
 
-bool ToolWindow::open_files(LineReader& source, OutputFile& dest) {
+bool ToolWindow::open_files(LineReader& source, OutputFile& dest, const QString& source_failure,
+                            DestOpenReport dest_report) {
   if (!source.open(source_name())) {
-    platform_.message_box(this, QStringLiteral("Invalid Source File."), BoxIcon::Exclamation,
-                          BoxButtons::Ok);
+    platform_.message_box(this, source_failure, BoxIcon::Exclamation, BoxButtons::Ok);
     return false;
   }
   if (!dest.open_append(dest_name())) {
     source.close();
-    platform_.message_box(this, QStringLiteral("Invalid Destination File."), BoxIcon::Exclamation,
-                          BoxButtons::Ok);
+    if (dest_report == DestOpenReport::SystemText) {
+      report_failure(dest.error());
+    } else {
+      platform_.message_box(this, QStringLiteral("Invalid Destination File."), BoxIcon::Exclamation,
+                            BoxButtons::Ok);
+    }
     return false;
   }
   return true;

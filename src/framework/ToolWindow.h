@@ -82,9 +82,16 @@ class ToolWindow : public QWidget {
   [[nodiscard]] bool check_file_names();
   // The append question for a destination larger than 0 bytes; false on Cancel.
   [[nodiscard]] bool confirm_append();
-  // Opens the source for reading and the destination for appending; false when either
-  // fails (told the user; nothing left open).
-  [[nodiscard]] bool open_files(LineReader& source, OutputFile& dest);
+  // How a destination that cannot be opened is told: "Invalid Destination File.", or
+  // the system's description (for windows whose run would report it so anyway).
+  enum class DestOpenReport { Invalid, SystemText };
+  // Opens the source for reading, then the destination for appending, so that a source
+  // that cannot be read creates no destination; false when either fails (told the user
+  // with `source_failure` or as `dest_report` says; nothing left open).
+  [[nodiscard]] bool open_files(
+      LineReader& source, OutputFile& dest,
+      const QString& source_failure = QStringLiteral("Invalid Source File."),
+      DestOpenReport dest_report = DestOpenReport::Invalid);
   // The standard run over open files, with the counter, the time-sliced yield, the
   // stop question and the busy pointer; both files are closed when it returns.
   RunResult run_standard(LineReader& source, OutputFile& dest, LineMethod& method);

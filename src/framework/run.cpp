@@ -36,17 +36,19 @@ RunResult run_lines(LineReader& source, OutputFile& dest, LineMethod& method, Ru
     while (exhausted && lines.next(line)) exhausted = one(line);
     source.take(lines.used(), lines.lines());
   }
-  if (exhausted && source.interrupted()) {
-    result.end = RunEnd::Stopped;  // Ctrl-C while waiting for input
-    exhausted = false;
-  }
-  if (exhausted) method.finish(sink);
+  // Ctrl-C while waiting for input is a stop: no pending record is owed then.
+  if (exhausted && !source.interrupted()) method.finish(sink);
   result.records = sink.records();
+  end_run(source, dest, result);
+  return result;
+}
+
+void end_run(LineReader& source, OutputFile& dest, RunResult& result) {
+  if (result.end == RunEnd::Exhausted && source.interrupted()) result.end = RunEnd::Stopped;
   const std::optional<IoError> read_error = source.error();
   source.close();
   dest.close();
   result.last_error = latest(read_error, dest.error());
-  return result;
 }
 
 }  // namespace textmill

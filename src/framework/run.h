@@ -76,6 +76,11 @@ struct RunResult {
   std::optional<IoError> last_error;
 };
 
+// The end of every run: a run that read to the end but was interrupted while waiting
+// for input counts as stopped; both files are closed and the most recent failure of
+// either is kept in `result`.
+void end_run(LineReader& source, OutputFile& dest, RunResult& result);
+
 // Runs `method` over every line of `source` into `dest` (both already open), then
 // closes both. A failing write does not stop the run; it is reported in the result.
 RunResult run_lines(LineReader& source, OutputFile& dest, LineMethod& method, RunHost& host);

@@ -22,13 +22,8 @@ std::string counted_lines(int n) {
   return s;
 }
 
-class CombrecordsTest : public testing::Test {
+class CombrecordsTest : public WindowTest<Combrecords> {
  protected:
-  void SetUp() override {
-    window = std::make_unique<Combrecords>(platform);
-    show_active(window.get());
-  }
-  [[nodiscard]] QString status() const { return named<QLabel>(window.get(), "Statusbox")->text(); }
   [[nodiscard]] QComboBox* spec() const { return named<QComboBox>(window.get(), "Specbox"); }
   // A run expecting no box.
   void run(const std::string& records, const std::string& source, const std::string& dest) {
@@ -37,10 +32,6 @@ class CombrecordsTest : public testing::Test {
     execute_with(window.get(), source, dest);
     EXPECT_TRUE(platform.boxes.empty());
   }
-
-  ScriptedPlatform platform;  // outlives the window
-  TempDir dir;
-  std::unique_ptr<Combrecords> window;
 };
 
 TEST_F(CombrecordsTest, HasItsCaptionsAndGroupSizesOneToTwentyFive) {

@@ -7,15 +7,18 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "gui/scripted_platform.h"
+#include "test_support.h"
 
 namespace textmill::test {
 
@@ -33,6 +36,24 @@ inline void show_active(QWidget* window) {
   QApplication::setActiveWindow(window);
   ASSERT_TRUE(QTest::qWaitForWindowActive(window));
 }
+
+// A tool window of type W on a scripted platform, shown and active, and a folder for
+// its files.
+template <class W>
+class WindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    window = std::make_unique<W>(platform);
+    show_active(window.get());
+  }
+  [[nodiscard]] QString status() const {
+    return window->template findChild<QLabel*>(QStringLiteral("Statusbox"))->text();
+  }
+
+  ScriptedPlatform platform;  // outlives the window
+  TempDir dir;
+  std::unique_ptr<W> window;
+};
 
 inline void click(const QWidget* root, const char* name) {
   if (auto* b = named<QPushButton>(root, name)) QTest::mouseClick(b, Qt::LeftButton);

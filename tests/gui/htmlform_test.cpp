@@ -11,18 +11,7 @@
 namespace textmill::test {
 namespace {
 
-class HTMLformTest : public testing::Test {
- protected:
-  void SetUp() override {
-    window = std::make_unique<HTMLform>(platform);
-    show_active(window.get());
-  }
-  [[nodiscard]] QString status() const { return named<QLabel>(window.get(), "Statusbox")->text(); }
-
-  ScriptedPlatform platform;  // outlives the window
-  TempDir dir;
-  std::unique_ptr<HTMLform> window;
-};
+using HTMLformTest = WindowTest<HTMLform>;
 
 TEST_F(HTMLformTest, TheBrowseButtonsStandLeftOfTheStandardPlace) {
   EXPECT_EQ(window->windowTitle(), QStringLiteral("HTML Table Tags"));

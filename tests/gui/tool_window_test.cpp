@@ -15,15 +15,9 @@
 namespace textmill::test {
 namespace {
 
-class ToolWindowTest : public testing::Test {
+class ToolWindowTest : public WindowTest<Tabform> {
  protected:
-  void SetUp() override {
-    window = std::make_unique<Tabform>(platform);
-    show_active(window.get());
-  }
-
   void execute() { click(window.get(), "OKButton_0"); }
-  [[nodiscard]] QString status() const { return named<QLabel>(window.get(), "Statusbox")->text(); }
   [[nodiscard]] QWidget* focus() const { return QApplication::focusWidget(); }
   [[nodiscard]] QWidget* control(const char* name) const { return named(window.get(), name); }
   void files(const std::string& source, const std::string& dest) {
@@ -39,10 +33,6 @@ class ToolWindowTest : public testing::Test {
     execute();
     EXPECT_EQ(platform.boxes, std::vector<ShownBox>{box});
   }
-
-  ScriptedPlatform platform;  // outlives the window
-  TempDir dir;
-  std::unique_ptr<Tabform> window;
 };
 
 TEST_F(ToolWindowTest, BlankBoxesAreRefusedWithTheFocusOnTheBox) {

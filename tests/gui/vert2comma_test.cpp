@@ -11,18 +11,7 @@
 namespace textmill::test {
 namespace {
 
-class Vert2commaTest : public testing::Test {
- protected:
-  void SetUp() override {
-    window = std::make_unique<vert2comma>(platform);
-    show_active(window.get());
-  }
-  [[nodiscard]] QString status() const { return named<QLabel>(window.get(), "Statusbox")->text(); }
-
-  ScriptedPlatform platform;  // outlives the window
-  TempDir dir;
-  std::unique_ptr<vert2comma> window;
-};
+using Vert2commaTest = WindowTest<vert2comma>;
 
 TEST_F(Vert2commaTest, TheCounterCountsRecordsAndTheLastGroupNeedsNoEmptyLine) {
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Vertical to Comma-Delimited"));
