@@ -37,6 +37,8 @@ class SpecModel {
  public:
   // Before any source file: one empty data row.
   SpecModel() : rows_(1) {}
+  // A grid of `data_rows` empty rows.
+  explicit SpecModel(std::size_t data_rows) : rows_(data_rows) {}
 
   // Rebuilds every row from the sample record (the first line of the source), split
   // as a comma-delimited record; `joins` continues a quoted field (may be null). Row k
