@@ -24,12 +24,26 @@ bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
 
+// Case tables: A-Z and a-z change, every other byte maps to itself. A lookup rather
+// than two compares a byte: the case formats run on every record.
+struct CaseTables {
+  unsigned char upper[256];
+  unsigned char lower[256];
+  CaseTables() {
+    for (int i = 0; i < 256; ++i) {
+      upper[i] = static_cast<unsigned char>(i >= 'a' && i <= 'z' ? i - 'a' + 'A' : i);
+      lower[i] = static_cast<unsigned char>(i >= 'A' && i <= 'Z' ? i - 'A' + 'a' : i);
+    }
+  }
+};
+const CaseTables kCase;
+
 char to_upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  return static_cast<char>(kCase.upper[static_cast<unsigned char>(c)]);
 }
 
 char to_lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  return static_cast<char>(kCase.lower[static_cast<unsigned char>(c)]);
 }
 
 std::string_view trim_spaces(std::string_view s) {
@@ -117,14 +131,20 @@ std::string_view right_trim(std::string_view value) {
 }
 
 std::string squeeze(std::string_view value) {
-  value = trim_spaces(value);
   std::string out;
-  out.reserve(value.size());
-  for (char c : value) {
-    if (c == ' ' && !out.empty() && out.back() == ' ') continue;
-    out.push_back(c);
-  }
+  squeeze_into(value, out);
   return out;
+}
+
+void squeeze_into(std::string_view value, std::string& out) {
+  value = trim_spaces(value);
+  out.resize(value.size());
+  std::size_t n = 0;
+  for (char c : value) {
+    if (c == ' ' && n > 0 && out[n - 1] == ' ') continue;
+    out[n++] = c;
+  }
+  out.resize(n);
 }
 
 bool reads_as_number(std::string_view t) {

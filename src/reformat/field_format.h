@@ -51,6 +51,8 @@ void proper_case(std::string& value);
 [[nodiscard]] std::string_view right_trim(std::string_view value);
 // Trims both ends and reduces every inner run of spaces to one space.
 [[nodiscard]] std::string squeeze(std::string_view value);
+// The same into `out` (replacing what it held), reusing its room.
+void squeeze_into(std::string_view value, std::string& out);
 
 // Optional blanks, an optional sign, digits with at most one decimal point, an
 // optional exponent, optional blanks. The empty text is no number.

@@ -8,6 +8,14 @@
 
 namespace textmill {
 
+// A number as decimal digits: 0.digits x 10^point, without leading zeros (no digits
+// for zero).
+struct Decimal {
+  bool negative = false;
+  std::string digits;
+  int point = 0;
+};
+
 namespace {
 
 constexpr const char* kMonths[] = {"January",   "February", "March",    "April",
@@ -87,37 +95,79 @@ void append_two(int v, std::string& out) {
   out.push_back(static_cast<char>('0' + v % 10));
 }
 
-// The decimal digits of `ax` (>= 0), first taken to 15 significant digits and then
-// rounded to `frac` places, a half away from zero: integer digits without leading
-// zeros (empty below 1) and exactly `frac` fraction digits. Going through 15 digits
-// first makes 2.675 round to 2.68, as it is written, not as the binary value lies.
-void decimal_digits(double ax, int frac, std::string& whole, std::string& fraction) {
+// The exact digits of a text that reads as a number without an exponent and has at
+// most 15 significant digits; false for any other text.
+bool plain_decimal(std::string_view text, Decimal& d) {
+  std::string_view t = trim_blanks(text);
+  d.negative = false;
+  d.digits.clear();
+  d.point = 0;
+  std::size_t i = 0;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) d.negative = t[i++] == '-';
+  bool fraction = false;
+  bool any = false;
+  for (; i < t.size(); ++i) {
+    const char c = t[i];
+    if (c >= '0' && c <= '9') {
+      any = true;
+      if (d.digits.empty() && c == '0') {
+        if (fraction) --d.point;  // a leading zero of the fraction
+        continue;
+      }
+      d.digits.push_back(c);
+      if (!fraction) ++d.point;
+    } else if (c == '.' && !fraction) {
+      fraction = true;
+    } else {
+      return false;
+    }
+  }
+  if (!any || d.digits.size() > 15) return false;
+  if (d.digits.empty()) d.point = 0;
+  return true;
+}
+
+// The digits of a double, taken to 15 significant digits: how a number with an
+// exponent or with more digits is shown, as it is written to 15 digits rather than as
+// the binary value lies.
+void double_decimal(double x, Decimal& d) {
+  d.negative = x < 0;
+  d.digits.clear();
+  d.point = 0;
+  if (x == 0) return;
+  char buf[64];
+  auto [end, ec] =
+      std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, 14);
+  (void)ec;
+  const std::string_view s(buf, static_cast<std::size_t>(end - buf));
+  const std::size_t e = s.find('e');
+  for (char c : s.substr(0, e)) {
+    if (c != '.') d.digits.push_back(c);
+  }
+  std::string_view es = s.substr(e + 1);
+  const bool neg = es.front() == '-';
+  es.remove_prefix(1);
+  d.point = to_int(es) * (neg ? -1 : 1) + 1;
+}
+
+// The integer digits (without leading zeros, empty below 1) and exactly `frac`
+// fraction digits of `d`, rounded to `frac` places, a half away from zero.
+void decimal_parts(const Decimal& d, int frac, std::string& whole, std::string& fraction) {
   whole.clear();
   fraction.clear();
-  if (ax > 0) {
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, ax, std::chars_format::scientific, 14);
-    (void)ec;
-    const std::string_view s(buf, static_cast<std::size_t>(end - buf));
-    const std::size_t e = s.find('e');
-    std::string mantissa;
-    for (char c : s.substr(0, e)) {
-      if (c != '.') mantissa.push_back(c);
-    }
-    int exponent = 0;
-    std::string_view es = s.substr(e + 1);
-    const bool neg = es.front() == '-';
-    es.remove_prefix(1);
-    exponent = to_int(es) * (neg ? -1 : 1);
-    const int before = exponent + 1;  // digits before the point
-    const int m = static_cast<int>(mantissa.size());
-    if (before >= m) {
-      whole = mantissa + std::string(static_cast<std::size_t>(before - m), '0');
-    } else if (before > 0) {
-      whole = mantissa.substr(0, static_cast<std::size_t>(before));
-      fraction = mantissa.substr(static_cast<std::size_t>(before));
+  const int m = static_cast<int>(d.digits.size());
+  if (m > 0) {
+    if (d.point >= m) {
+      whole.assign(d.digits);
+      whole.append(static_cast<std::size_t>(d.point - m), '0');
+    } else if (d.point > 0) {
+      whole.assign(d.digits, 0, static_cast<std::size_t>(d.point));
+      fraction.assign(d.digits, static_cast<std::size_t>(d.point));
     } else {
-      fraction = std::string(static_cast<std::size_t>(-before), '0') + mantissa;
+      // Digits far below the places shown only decide the rounding: keep one.
+      const std::size_t zeros = static_cast<std::size_t>(std::min(-d.point, frac + 1));
+      fraction.assign(zeros, '0');
+      fraction.append(d.digits);
     }
   }
   const std::size_t places = static_cast<std::size_t>(frac);
@@ -149,6 +199,14 @@ void decimal_digits(double ax, int frac, std::string& whole, std::string& fracti
   const std::size_t first = whole.find_first_not_of('0');
   whole.erase(0, first == std::string::npos ? whole.size() : first);
 }
+
+// Scratch for formatting, so that a run formats without allocating.
+struct NumberScratch {
+  Decimal decimal;
+  std::string whole;
+  std::string fraction;
+};
+thread_local NumberScratch g_number;
 
 }  // namespace
 
@@ -250,6 +308,9 @@ Pattern::Pattern(std::string_view pattern) {
       }
     }
     commas.clear();
+    // Blanked commas and empty pieces of text have nothing to show.
+    std::erase_if(s.tokens,
+                  [](const Token& t) { return t.kind == Token::Literal && t.text.empty(); });
   };
   for (std::size_t i = 0; i < pattern.size(); ++i) {
     const char c = pattern[i];
@@ -318,6 +379,11 @@ Pattern::Pattern(std::string_view pattern) {
 
 void Pattern::format(std::string_view value, std::string& out) const {
   if (value.empty()) return;
+  Decimal& d = g_number.decimal;
+  if (!is_date_ && plain_decimal(value, d)) {
+    format_number(d, out);
+    return;
+  }
   const std::optional<double> number = reads_as_number(value) ? parse_number(value) : std::nullopt;
   std::optional<Date> date;
   if (!number) date = read_date(value);
@@ -334,23 +400,29 @@ void Pattern::format(std::string_view value, std::string& out) const {
     format_date(*date, out);
     return;
   }
-  format_number(number ? *number : static_cast<double>(date_serial(*date)), out);
+  double_decimal(number ? *number : static_cast<double>(date_serial(*date)), d);
+  format_number(d, out);
 }
 
-void Pattern::format_number(double x, std::string& out) const {
+void Pattern::format_number(const Decimal& d, std::string& out) const {
+  const bool zero = d.digits.empty();
   std::size_t pick = 0;
-  bool minus = x < 0;
-  if (sections_.size() >= 2 && x < 0 && !sections_[1].tokens.empty()) {
+  bool minus = d.negative && !zero;
+  if (sections_.size() >= 2 && minus && !sections_[1].tokens.empty()) {
     pick = 1;
     minus = false;
   }
-  if (sections_.size() >= 3 && x == 0 && !sections_[2].tokens.empty()) pick = 2;
+  if (sections_.size() >= 3 && zero && !sections_[2].tokens.empty()) pick = 2;
   const Section& s = sections_[pick];
-  double ax = std::fabs(x);
-  for (int i = 0; i < s.percents; ++i) ax *= 100;
-  std::string whole;
-  std::string fraction;
-  decimal_digits(ax, s.fraction_places, whole, fraction);
+  std::string& whole = g_number.whole;
+  std::string& fraction = g_number.fraction;
+  if (s.percents == 0) {
+    decimal_parts(d, s.fraction_places, whole, fraction);
+  } else {
+    Decimal scaled = d;  // times 100 for every percent sign
+    if (!scaled.digits.empty()) scaled.point += 2 * s.percents;
+    decimal_parts(scaled, s.fraction_places, whole, fraction);
+  }
   if (minus && (!whole.empty() || fraction.find_first_not_of('0') != std::string::npos)) {
     out.push_back('-');
   }

@@ -23,6 +23,8 @@
 
 namespace textmill {
 
+struct Decimal;  // a number as its decimal digits (general_format.cpp)
+
 struct Date {
   int year = 0;
   int month = 0;
@@ -71,7 +73,7 @@ class Pattern {
   };
 
  private:
-  void format_number(double x, std::string& out) const;
+  void format_number(const Decimal& d, std::string& out) const;
   void format_date(const Date& d, std::string& out) const;
 
   std::vector<Section> sections_;

@@ -90,8 +90,9 @@ bool blank_line(std::string_view line) {
 // The source as a splitter's line joins see it, noting a join that found no line.
 class JoinSource final : public LineSource {
  public:
-  explicit JoinSource(LineReader& reader) : reader_(reader) {}
+  JoinSource(LineReader& reader, SourceFields& fields) : reader_(reader), fields_(fields) {}
   bool read_line(std::string_view& line) override {
+    fields_.keep();  // the fields given so far point into the line the read may overwrite
     if (reader_.read_line(line)) return true;
     ended_ = true;
     return false;
@@ -100,6 +101,7 @@ class JoinSource final : public LineSource {
 
  private:
   LineReader& reader_;
+  SourceFields& fields_;
   bool ended_ = false;
 };
 
@@ -157,95 +159,100 @@ Plan::~Plan() = default;
 Plan::Plan(Plan&&) noexcept = default;
 Plan& Plan::operator=(Plan&&) noexcept = default;
 
-namespace {
+void SourceFields::keep() {
+  std::size_t total = 0;
+  for (const Ref& f : fields_) total += f.text.size();
+  // A fresh buffer: the views may point into the old one.
+  std::string fresh;
+  fresh.reserve(total);
+  for (const Ref& f : fields_) fresh.append(f.text);
+  kept_.swap(fresh);
+  std::size_t at = 0;
+  for (Ref& f : fields_) {
+    f.text = std::string_view(kept_).substr(at, f.text.size());
+    at += f.text.size();
+  }
+}
 
-// Scratch strings reused from record to record, so a run allocates only while its
-// longest values grow.
-struct Scratch {
-  std::string merged;
-  std::string value;
-};
-thread_local Scratch g_scratch;
-
-}  // namespace
-
-Plan::Built Plan::field_value(std::size_t k, const SourceFields& fields, std::string& value,
-                              ReformatHost* host) const {
-  const Row& r = rows_.at(k - 1);
-  if (!r.error.empty()) return {Built::Status::Error, r.error};
+std::string_view Plan::value(const Row& r, const SourceFields& fields, ReformatHost* host) const {
   std::string_view v = fields.text(r.field);
-  Scratch& s = g_scratch;
   if (r.has_text) {
     if (r.merges) {
-      s.merged.clear();
+      merged_.clear();
       for (const auto& [literal, field] : r.pieces) {
         if (field == 0) {
-          s.merged.append(literal);
+          merged_.append(literal);
         } else {
-          s.merged.append(fields.text(field));
+          merged_.append(fields.text(field));
         }
       }
-      v = s.merged;
+      v = merged_;
     } else {
       v = r.text;
     }
   }
-  value.clear();
   switch (r.kind) {
     case FormatKind::None:
     case FormatKind::Numeric:
     case FormatKind::Alpha:
-      value.assign(v);
-      break;
+      return v;
     case FormatKind::UpperCase:
-      value.assign(v);
-      upper_case(value);
-      break;
+      value_.assign(v);
+      upper_case(value_);
+      return value_;
     case FormatKind::LowerCase:
-      value.assign(v);
-      lower_case(value);
-      break;
+      value_.assign(v);
+      lower_case(value_);
+      return value_;
     case FormatKind::ProperCase:
-      value.assign(v);
-      proper_case(value);
-      break;
+      value_.assign(v);
+      proper_case(value_);
+      return value_;
     case FormatKind::LeftTrim:
-      value.assign(left_trim(v));
-      break;
+      return left_trim(v);
     case FormatKind::RightTrim:
-      value.assign(right_trim(v));
-      break;
+      return right_trim(v);
     case FormatKind::AllTrim:
-      value = squeeze(v);
-      break;
+      v = right_trim(left_trim(v));
+      if (v.find("  ") == std::string_view::npos) return v;
+      squeeze_into(v, value_);
+      return value_;
     case FormatKind::Blank:
-      break;
+      return {};
     case FormatKind::Truncate:
-      value.assign(v.substr(0, r.truncate));
-      break;
+      return v.substr(0, r.truncate);
     case FormatKind::Decimalize:
-      value.assign(v);
-      decimalize(value);
-      break;
+      value_.assign(v);
+      decimalize(value_);
+      return value_;
     case FormatKind::Mask:
-      if (!apply_mask(r.mask, v, value) && host != nullptr) {
+      value_.clear();
+      if (!apply_mask(r.mask, v, value_) && host != nullptr) {
         host->message(ReformatHost::Message::MaskError, mask_error_text(v));
       }
-      break;
+      return value_;
     case FormatKind::Pattern:
-      r.pattern->format(v, value);
-      break;
+      value_.clear();
+      r.pattern->format(v, value_);
+      return value_;
   }
+  return v;
+}
+
+Plan::Built Plan::field_value(std::size_t k, const SourceFields& fields, std::string& value,
+                              ReformatHost* host) const {
+  const Row& r = rows_.at(k - 1);
+  if (!r.error.empty()) return {Status::Error, r.error};
+  value.assign(this->value(r, fields, host));
   return {};
 }
 
 Plan::Built Plan::build(const SourceFields& fields, std::string& record, ReformatHost* host) const {
   record.clear();
-  std::string& v = g_scratch.value;
   for (const Row& r : rows_) {
     if (r.skip) continue;
-    Built b = field_value(r.k, fields, v, host);
-    if (b.status != Built::Status::Ok) return b;
+    if (!r.error.empty()) return {Status::Error, r.error};
+    const std::string_view v = value(r, fields, host);
     // Quoting follows source field k, the field at the row's own position.
     bool bare = false;
     if (r.kind == FormatKind::Alpha) {
@@ -253,7 +260,7 @@ Plan::Built Plan::build(const SourceFields& fields, std::string& record, Reforma
     } else if (fields.unquoted(r.k)) {
       bare = v.empty() || reads_as_number(v);
     } else if (r.kind == FormatKind::Numeric) {
-      if (!reads_as_number(v)) return {Built::Status::NumericStop, numeric_message(v)};
+      if (!reads_as_number(v)) return {Status::NumericStop, numeric_message(v)};
       bare = true;
     }
     if (bare) {
@@ -265,9 +272,7 @@ Plan::Built Plan::build(const SourceFields& fields, std::string& record, Reforma
     }
     record.push_back(',');
   }
-  if (record.empty()) {
-    return {Built::Status::Error, "no row of the specification gives a field"};
-  }
+  if (record.empty()) return {Status::Error, "no row of the specification gives a field"};
   record.pop_back();  // the final comma
   return {};
 }
@@ -300,8 +305,8 @@ ReformatResult run_reformat(const ReformatJob& job, ReformatHost& host) {
                 "Cannot open " + job.output_path + ": " + out.error()->description());
   }
 
-  JoinSource joins(source);
   SourceFields fields;
+  JoinSource joins(source, fields);
   std::string record;
   std::optional<std::string> error;  // an error stop's description
   const double length = static_cast<double>(source.size());
@@ -338,12 +343,12 @@ ReformatResult run_reformat(const ReformatJob& job, ReformatHost& host) {
     }
     if (error) break;
     const Plan::Built b = plan.build(fields, record, &host);
-    if (b.status == Plan::Built::Status::NumericStop) {
+    if (b.status == Plan::Status::NumericStop) {
       source.close();
       out.close();
       return fail(ReformatEnd::NumericStop, b.message);
     }
-    if (b.status == Plan::Built::Status::Error) {
+    if (b.status == Plan::Status::Error) {
       error = where() + ", " + b.message + ".";
       break;
     }

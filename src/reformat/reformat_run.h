@@ -67,23 +67,19 @@ struct Snapshot {
 
 class Plan;
 
-// One source record, split: up to capacity fields, each with its unquoted mark.
+// One source record, split: up to capacity fields, each with its unquoted mark. The
+// texts are views into the line they came from; keep() copies them before a line join
+// reads on and the line goes.
 class SourceFields {
  public:
-  void clear() {
-    bytes_.clear();
-    fields_.clear();
-  }
-  void add(std::string_view text, bool unquoted) {
-    fields_.push_back({bytes_.size(), text.size(), unquoted});
-    bytes_.append(text);
-  }
+  void clear() { fields_.clear(); }
+  void add(std::string_view text, bool unquoted) { fields_.push_back({text, unquoted}); }
+  // Copies every field's text into storage of its own.
+  void keep();
   [[nodiscard]] std::size_t size() const { return fields_.size(); }
   // Field n (1-based); the empty text beyond the fields of the record.
   [[nodiscard]] std::string_view text(std::size_t n) const {
-    if (n < 1 || n > fields_.size()) return {};
-    const Ref& r = fields_[n - 1];
-    return std::string_view(bytes_).substr(r.offset, r.size);
+    return n >= 1 && n <= fields_.size() ? fields_[n - 1].text : std::string_view();
   }
   [[nodiscard]] bool unquoted(std::size_t n) const {
     return n >= 1 && n <= fields_.size() && fields_[n - 1].unquoted;
@@ -91,12 +87,11 @@ class SourceFields {
 
  private:
   struct Ref {
-    std::size_t offset;
-    std::size_t size;
+    std::string_view text;
     bool unquoted;
   };
-  std::string bytes_;  // the fields' texts, one after another (they outlive line joins)
   std::vector<Ref> fields_;
+  std::string kept_;
 };
 
 // The plan of a snapshot: built once, used for every record.
@@ -109,9 +104,11 @@ class Plan {
 
   [[nodiscard]] std::size_t capacity() const { return capacity_; }
 
+  enum class Status { Ok, NumericStop, Error };
+
   // The outcome of building one output record.
   struct Built {
-    enum class Status { Ok, NumericStop, Error } status = Status::Ok;
+    Status status = Status::Ok;
     std::string message;  // for NumericStop and Error (without the source line)
   };
   // Builds the output record of `fields` into `record` (without CR LF). Mask errors are
@@ -125,8 +122,15 @@ class Plan {
 
  private:
   struct Row;
+  // The value of `r` (a view into the record, the row or the scratch strings); sets
+  // `status` to Error when the row stops the run.
+  std::string_view value(const Row& r, const SourceFields& fields, ReformatHost* host) const;
+
   std::vector<Row> rows_;
   std::size_t capacity_ = 0;
+  // Reused from record to record, so a run allocates only while its longest values grow.
+  mutable std::string merged_;
+  mutable std::string value_;
 };
 
 enum class ReformatEnd {

@@ -79,19 +79,17 @@ TEST(Plan, SameAsReadingTheCellsForEveryRecord) {
       SourceFields fields;
       const std::size_t n = rng() % (s.capacity() + 1);
       for (std::size_t i = 0; i < n; ++i) {
-        const std::string v = values[rng() % values.size()];
-        const bool unquoted = rng() % 2 == 0;
-        r.text.push_back(v);
-        r.unquoted.push_back(unquoted);
-        fields.add(v, unquoted);
+        r.text.push_back(values[rng() % values.size()]);
+        r.unquoted.push_back(rng() % 2 == 0);
       }
+      for (std::size_t i = 0; i < n; ++i) fields.add(r.text[i], r.unquoted[i]);
       const plain::Outcome want = plain::record(s, r);
       CountingHost host;
       std::string got;
       const Plan::Built b = plan.build(fields, got, &host);
-      const plain::Stop stop = b.status == Plan::Built::Status::Ok            ? plain::Stop::None
-                               : b.status == Plan::Built::Status::NumericStop ? plain::Stop::Numeric
-                                                                              : plain::Stop::Error;
+      const plain::Stop stop = b.status == Plan::Status::Ok            ? plain::Stop::None
+                               : b.status == Plan::Status::NumericStop ? plain::Stop::Numeric
+                                                                       : plain::Stop::Error;
       ASSERT_EQ(stop, want.stop) << "spec " << spec << " record " << rec;
       ASSERT_EQ(host.mask_errors, want.mask_errors) << "spec " << spec << " record " << rec;
       if (stop == plain::Stop::None) {
