@@ -245,8 +245,10 @@ int reformat(std::span<const std::string> args) {
   if (operands.empty() || operands.size() > 2) throw UsageError{"expected SOURCE and DEST"};
   ReformatJob job;
   job.source_path = operands[0];
+  // The first line gives the rows and the run reads it again: standard input will not do.
+  if (job.source_path == "-") throw UsageError{"SOURCE must be a file, not standard input"};
   if (operands.size() == 2) {
-    job.output_path = operands[1];
+    job.output_path = operands[1] == "-" ? "/dev/stdout" : operands[1];
   } else {
     // The window's work file: TEMP.TXT in the program directory.
     std::error_code ec;
@@ -310,7 +312,7 @@ const Command kCommands[] = {
      "--records N [--append] SOURCE DEST", combine_records},
     {"reformat", "Comma-delimited records rewritten by a spec file (.asc) of the Reformat window.",
      "--spec FILE.asc [--append] SOURCE [DEST]   (without DEST: TEMP.TXT in the program "
-     "directory)",
+     "directory; DEST '-' is standard output)",
      reformat},
 };
 

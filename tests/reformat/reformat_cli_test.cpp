@@ -25,6 +25,7 @@ using test::write_file;
 struct Outcome {
   int status = -1;
   std::string err;
+  std::string out;
 };
 
 Outcome run_cli(const std::vector<std::string>& args, const TempDir& dir,
@@ -37,14 +38,17 @@ Outcome run_cli(const std::vector<std::string>& args, const TempDir& dir,
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
   const std::string err = dir.file(".stderr");
+  const std::string out = dir.file(".stdout");
   posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = -1;
   EXPECT_EQ(posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ), 0);
   posix_spawn_file_actions_destroy(&fa);
   int status = 0;
   waitpid(pid, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), read_file(err)};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), read_file(err),
+          read_file(out)};
 }
 
 // A 3-field source, and a spec that writes field 2, field 1 in upper case and field 3
@@ -106,6 +110,14 @@ TEST(CliReformat, WithoutDestWritesTempTxtInTheProgramDirectory) {
   const Outcome o = run_cli({"reformat", "--spec", f.spec, f.src}, f.dir, program);
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(read_file(f.dir.file("TEMP.TXT")), kExpected);
+}
+
+TEST(CliReformat, StandardOutputButNotStandardInput) {
+  Files f;
+  const Outcome o = run_cli({"reformat", "--spec", f.spec, f.src, "-"}, f.dir);
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.out, kExpected);
+  EXPECT_EQ(run_cli({"reformat", "--spec", f.spec, "-", f.dst}, f.dir).status, 2);
 }
 
 TEST(CliReformat, AppendsOnlyWhenAsked) {
