@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "framework/line_reader.h"
 #include "framework/number_value.h"
@@ -263,18 +264,24 @@ Mask compile_mask(std::string_view cell) {
     mask.pieces.push_back({{}, n});
     m.remove_prefix(close + 1);
   }
+  for (const Mask::Piece& p : mask.pieces) mask.width += p.position == 0 ? p.literal.size() : 1;
   return mask;
 }
 
 bool apply_mask(const Mask& mask, std::string_view value, std::string& out) {
   if (mask.bad) return false;
-  for (const Mask::Piece& p : mask.pieces) {
-    if (p.position == 0) {
-      out.append(p.literal);
-    } else if (static_cast<std::size_t>(p.position) <= value.size()) {
-      out.push_back(value[static_cast<std::size_t>(p.position) - 1]);
+  const std::size_t start = out.size();
+  out.resize(start + mask.width);
+  char* p = out.data() + start;
+  for (const Mask::Piece& piece : mask.pieces) {
+    if (piece.position == 0) {
+      std::memcpy(p, piece.literal.data(), piece.literal.size());
+      p += piece.literal.size();
+    } else if (static_cast<std::size_t>(piece.position) <= value.size()) {
+      *p++ = value[static_cast<std::size_t>(piece.position) - 1];
     }
   }
+  out.resize(static_cast<std::size_t>(p - out.data()));
   return true;
 }
 

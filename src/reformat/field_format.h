@@ -83,6 +83,8 @@ struct Mask {
   std::vector<Piece> pieces;
   // A position below 1 or above 32767: every value gives the mask error.
   bool bad = false;
+  // The most characters a value can give: the literals and one per place.
+  std::size_t width = 0;
 };
 [[nodiscard]] Mask compile_mask(std::string_view cell);
 // Appends the mask's result for `value` to `out`; false (nothing appended) for a bad

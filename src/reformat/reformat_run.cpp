@@ -1,5 +1,7 @@
 #include "reformat/reformat_run.h"
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include "framework/file_status.h"
@@ -248,7 +250,19 @@ Plan::Built Plan::field_value(std::size_t k, const SourceFields& fields, std::st
 }
 
 Plan::Built Plan::build(const SourceFields& fields, std::string& record, ReformatHost* host) const {
-  record.clear();
+  std::string_view line;
+  Built b = build(fields, line, host);
+  record.assign(line);
+  return b;
+}
+
+Plan::Built Plan::build(const SourceFields& fields, std::string_view& line,
+                        ReformatHost* host) const {
+  // Written through a pointer into room made ahead, rather than appended piece by piece:
+  // the record is the inner loop of a run. The buffer only ever grows.
+  std::string& record = record_;
+  line = {};
+  std::size_t used = 0;
   for (const Row& r : rows_) {
     if (r.skip) continue;
     if (!r.error.empty()) return {Status::Error, r.error};
@@ -263,17 +277,19 @@ Plan::Built Plan::build(const SourceFields& fields, std::string& record, Reforma
       if (!reads_as_number(v)) return {Status::NumericStop, numeric_message(v)};
       bare = true;
     }
-    if (bare) {
-      record.append(v);
-    } else {
-      record.push_back('"');
-      record.append(v);
-      record.push_back('"');
+    if (used + v.size() + 3 > record.size()) {
+      record.resize(std::max(used + v.size() + 3, 2 * record.size()));
     }
-    record.push_back(',');
+    char* p = record.data() + used;
+    if (!bare) *p++ = '"';
+    if (!v.empty()) std::memcpy(p, v.data(), v.size());
+    p += v.size();
+    if (!bare) *p++ = '"';
+    *p++ = ',';
+    used = static_cast<std::size_t>(p - record.data());
   }
-  if (record.empty()) return {Status::Error, "no row of the specification gives a field"};
-  record.pop_back();  // the final comma
+  if (used == 0) return {Status::Error, "no row of the specification gives a field"};
+  line = std::string_view(record).substr(0, used - 1);  // without the final comma
   return {};
 }
 
@@ -307,7 +323,7 @@ ReformatResult run_reformat(const ReformatJob& job, ReformatHost& host) {
 
   SourceFields fields;
   JoinSource joins(source, fields);
-  std::string record;
+  std::string_view record;
   std::optional<std::string> error;  // an error stop's description
   const double length = static_cast<double>(source.size());
   std::string_view line;

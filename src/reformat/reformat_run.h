@@ -114,6 +114,8 @@ class Plan {
   // Builds the output record of `fields` into `record` (without CR LF). Mask errors are
   // told to `host` (may be null) as they happen.
   Built build(const SourceFields& fields, std::string& record, ReformatHost* host) const;
+  // The same, the record left in the plan's own buffer (valid until the next build).
+  Built build(const SourceFields& fields, std::string_view& record, ReformatHost* host) const;
 
   // The value of row k alone (1-based), for the editor and tests: status Ok with
   // `value`, or the error that would stop the run.
@@ -131,6 +133,7 @@ class Plan {
   // Reused from record to record, so a run allocates only while its longest values grow.
   mutable std::string merged_;
   mutable std::string value_;
+  mutable std::string record_;
 };
 
 enum class ReformatEnd {
