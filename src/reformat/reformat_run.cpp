@@ -162,18 +162,9 @@ Plan::Plan(Plan&&) noexcept = default;
 Plan& Plan::operator=(Plan&&) noexcept = default;
 
 void SourceFields::keep() {
-  std::size_t total = 0;
-  for (const Ref& f : fields_) total += f.text.size();
-  // A fresh buffer: the views may point into the old one.
-  std::string fresh;
-  fresh.reserve(total);
-  for (const Ref& f : fields_) fresh.append(f.text);
-  kept_.swap(fresh);
-  std::size_t at = 0;
-  for (Ref& f : fields_) {
-    f.text = std::string_view(kept_).substr(at, f.text.size());
-    at += f.text.size();
-  }
+  if (owning_) return;  // copied already, each as it came
+  for (Ref& f : fields_) f.text = kept_.emplace_back(f.text);
+  owning_ = true;
 }
 
 std::string_view Plan::value(const Row& r, const SourceFields& fields, ReformatHost* host) const {

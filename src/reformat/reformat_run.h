@@ -10,6 +10,7 @@
 // and the tests drive the same run.
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,13 +69,23 @@ struct Snapshot {
 class Plan;
 
 // One source record, split: up to capacity fields, each with its unquoted mark. The
-// texts are views into the line they came from; keep() copies them before a line join
-// reads on and the line goes.
+// texts are views into the line they came from. A line join moves the splitter's text
+// and overwrites the reader's line, so keep() copies the fields before the join reads
+// on, and every field added after the first join is copied as it comes.
 class SourceFields {
  public:
-  void clear() { fields_.clear(); }
-  void add(std::string_view text, bool unquoted) { fields_.push_back({text, unquoted}); }
-  // Copies every field's text into storage of its own.
+  void clear() {
+    fields_.clear();
+    if (owning_) {
+      kept_.clear();
+      owning_ = false;
+    }
+  }
+  void add(std::string_view text, bool unquoted) {
+    if (owning_) text = kept_.emplace_back(text);
+    fields_.push_back({text, unquoted});
+  }
+  // Copies every field's text into storage of its own, and every later one as it comes.
   void keep();
   [[nodiscard]] std::size_t size() const { return fields_.size(); }
   // Field n (1-based); the empty text beyond the fields of the record.
@@ -91,7 +102,8 @@ class SourceFields {
     bool unquoted;
   };
   std::vector<Ref> fields_;
-  std::string kept_;
+  std::deque<std::string> kept_;  // its strings stay where they are as it grows
+  bool owning_ = false;
 };
 
 // The plan of a snapshot: built once, used for every record.

@@ -187,6 +187,18 @@ TEST(ReformatRun, LineJoinsAndAJoinThatReachesTheEnd) {
             "Error at source line 3: a quoted field is still open at the end of the file.");
 }
 
+TEST(ReformatRun, FieldsBeforeAndBetweenSeveralLineJoinsStayWhole) {
+  // Three lines make one record; the fields found before each join must survive it.
+  std::string source = "xy,\"a\r\nb\",c,\"d\r\ne\",\"f\r\ng\r\nh\"\r\n1,2,3,4,5\r\n";
+  Fixture f(source, "v,w,x,y,z");
+  for (std::size_t block : {1, 2, 3, 7, 64}) {
+    std::remove(f.temp().c_str());
+    EXPECT_EQ(f.run(block).end, ReformatEnd::Completed) << block;
+    EXPECT_EQ(f.out(), "\"xy\",\"a\r\nb\",\"c\",\"d\r\ne\",\"f\r\ng\r\nh\"\r\n1,2,3,4,5\r\n")
+        << block;
+  }
+}
+
 TEST(ReformatRun, RowEntriesThatStopTheRunAtTheFirstRecord) {
   struct Case {
     SpecCells cells;
