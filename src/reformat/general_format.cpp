@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "reformat/field_format.h"
 
@@ -11,8 +12,10 @@ namespace textmill {
 // A number as decimal digits: 0.digits x 10^point, without leading zeros (no digits
 // for zero).
 struct Decimal {
+  static constexpr int kMost = 15;
   bool negative = false;
-  std::string digits;
+  int size = 0;  // digits used
+  char digits[kMost] = {};
   int point = 0;
 };
 
@@ -100,7 +103,7 @@ void append_two(int v, std::string& out) {
 bool plain_decimal(std::string_view text, Decimal& d) {
   std::string_view t = trim_blanks(text);
   d.negative = false;
-  d.digits.clear();
+  d.size = 0;
   d.point = 0;
   std::size_t i = 0;
   if (i < t.size() && (t[i] == '+' || t[i] == '-')) d.negative = t[i++] == '-';
@@ -110,11 +113,12 @@ bool plain_decimal(std::string_view text, Decimal& d) {
     const char c = t[i];
     if (c >= '0' && c <= '9') {
       any = true;
-      if (d.digits.empty() && c == '0') {
+      if (d.size == 0 && c == '0') {
         if (fraction) --d.point;  // a leading zero of the fraction
         continue;
       }
-      d.digits.push_back(c);
+      if (d.size == Decimal::kMost) return false;
+      d.digits[d.size++] = c;
       if (!fraction) ++d.point;
     } else if (c == '.' && !fraction) {
       fraction = true;
@@ -122,8 +126,8 @@ bool plain_decimal(std::string_view text, Decimal& d) {
       return false;
     }
   }
-  if (!any || d.digits.size() > 15) return false;
-  if (d.digits.empty()) d.point = 0;
+  if (!any) return false;
+  if (d.size == 0) d.point = 0;
   return true;
 }
 
@@ -132,7 +136,7 @@ bool plain_decimal(std::string_view text, Decimal& d) {
 // the binary value lies.
 void double_decimal(double x, Decimal& d) {
   d.negative = x < 0;
-  d.digits.clear();
+  d.size = 0;
   d.point = 0;
   if (x == 0) return;
   char buf[64];
@@ -142,7 +146,7 @@ void double_decimal(double x, Decimal& d) {
   const std::string_view s(buf, static_cast<std::size_t>(end - buf));
   const std::size_t e = s.find('e');
   for (char c : s.substr(0, e)) {
-    if (c != '.') d.digits.push_back(c);
+    if (c != '.' && d.size < Decimal::kMost) d.digits[d.size++] = c;
   }
   std::string_view es = s.substr(e + 1);
   const bool neg = es.front() == '-';
@@ -155,19 +159,19 @@ void double_decimal(double x, Decimal& d) {
 void decimal_parts(const Decimal& d, int frac, std::string& whole, std::string& fraction) {
   whole.clear();
   fraction.clear();
-  const int m = static_cast<int>(d.digits.size());
+  const int m = d.size;
   if (m > 0) {
     if (d.point >= m) {
-      whole.assign(d.digits);
+      whole.assign(d.digits, static_cast<std::size_t>(m));
       whole.append(static_cast<std::size_t>(d.point - m), '0');
     } else if (d.point > 0) {
-      whole.assign(d.digits, 0, static_cast<std::size_t>(d.point));
-      fraction.assign(d.digits, static_cast<std::size_t>(d.point));
+      whole.assign(d.digits, static_cast<std::size_t>(d.point));
+      fraction.assign(d.digits + d.point, static_cast<std::size_t>(m - d.point));
     } else {
       // Digits far below the places shown only decide the rounding: keep one.
       const std::size_t zeros = static_cast<std::size_t>(std::min(-d.point, frac + 1));
       fraction.assign(zeros, '0');
-      fraction.append(d.digits);
+      fraction.append(d.digits, static_cast<std::size_t>(m));
     }
   }
   const std::size_t places = static_cast<std::size_t>(frac);
@@ -311,6 +315,9 @@ Pattern::Pattern(std::string_view pattern) {
     // Blanked commas and empty pieces of text have nothing to show.
     std::erase_if(s.tokens,
                   [](const Token& t) { return t.kind == Token::Literal && t.text.empty(); });
+    for (const Token& t : s.tokens) {
+      if (t.kind != Token::Zero && t.kind != Token::Hash) s.text_bytes += t.text.size();
+    }
   };
   for (std::size_t i = 0; i < pattern.size(); ++i) {
     const char c = pattern[i];
@@ -405,7 +412,7 @@ void Pattern::format(std::string_view value, std::string& out) const {
 }
 
 void Pattern::format_number(const Decimal& d, std::string& out) const {
-  const bool zero = d.digits.empty();
+  const bool zero = d.size == 0;
   std::size_t pick = 0;
   bool minus = d.negative && !zero;
   if (sections_.size() >= 2 && minus && !sections_[1].tokens.empty()) {
@@ -420,25 +427,28 @@ void Pattern::format_number(const Decimal& d, std::string& out) const {
     decimal_parts(d, s.fraction_places, whole, fraction);
   } else {
     Decimal scaled = d;  // times 100 for every percent sign
-    if (!scaled.digits.empty()) scaled.point += 2 * s.percents;
+    if (scaled.size > 0) scaled.point += 2 * s.percents;
     decimal_parts(scaled, s.fraction_places, whole, fraction);
   }
-  if (minus && (!whole.empty() || fraction.find_first_not_of('0') != std::string::npos)) {
-    out.push_back('-');
-  }
+  const std::size_t last_nonzero = fraction.find_last_not_of('0');
+  minus = minus && (!whole.empty() || last_nonzero != std::string::npos);
   if (whole.size() < static_cast<std::size_t>(s.min_integer)) {
     whole.insert(0, static_cast<std::size_t>(s.min_integer) - whole.size(), '0');
   }
   const int digits = static_cast<int>(whole.size());
-  auto emit_digit = [&](int index) {  // index into `whole` from the left
-    out.push_back(whole[static_cast<std::size_t>(index)]);
-    const int from_right = digits - 1 - index;
-    if (s.grouping && from_right > 0 && from_right % 3 == 0) out.push_back(',');
-  };
-  const std::size_t last_nonzero = fraction.find_last_not_of('0');
   const int shown_fraction =
       std::max(last_nonzero == std::string::npos ? -1 : static_cast<int>(last_nonzero),
                s.last_zero_fraction);
+  // Room for everything the section can show, written through a pointer.
+  const std::size_t start = out.size();
+  out.resize(start + 1 + whole.size() + whole.size() / 3 + fraction.size() + s.text_bytes);
+  char* p = out.data() + start;
+  if (minus) *p++ = '-';
+  auto emit_digit = [&](int index) {  // index into `whole` from the left
+    *p++ = whole[static_cast<std::size_t>(index)];
+    const int from_right = digits - 1 - index;
+    if (s.grouping && from_right > 0 && from_right % 3 == 0) *p++ = ',';
+  };
   int integer_index = 0;   // placeholders of the integer part seen
   int fraction_index = 0;  // placeholders of the fraction seen
   bool after_point = false;
@@ -457,7 +467,7 @@ void Pattern::format_number(const Decimal& d, std::string& out) const {
           ++integer_index;
         } else {
           if (fraction_index <= shown_fraction) {
-            out.push_back(fraction[static_cast<std::size_t>(fraction_index)]);
+            *p++ = fraction[static_cast<std::size_t>(fraction_index)];
           }
           ++fraction_index;
         }
@@ -466,13 +476,15 @@ void Pattern::format_number(const Decimal& d, std::string& out) const {
         if (s.integer_places == 0) {
           for (int i = 0; i < digits; ++i) emit_digit(i);
         }
-        out.push_back('.');
+        *p++ = '.';
         after_point = true;
         break;
       default:
-        out.append(t.text);
+        std::memcpy(p, t.text.data(), t.text.size());
+        p += t.text.size();
     }
   }
+  out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
 void Pattern::format_date(const Date& d, std::string& out) const {

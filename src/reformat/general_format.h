@@ -70,6 +70,7 @@ class Pattern {
     int last_zero_fraction = -1;  // index of the last 0 after the point
     int percents = 0;
     bool has_point = false;
+    std::size_t text_bytes = 0;  // what the tokens other than digit places show
   };
 
  private:
