@@ -106,7 +106,8 @@ class SourceFields {
   bool owning_ = false;
 };
 
-// The plan of a snapshot: built once, used for every record.
+// The plan of a snapshot: built once, used for every record. It keeps its scratch
+// buffers, so one plan serves one run at a time.
 class Plan {
  public:
   explicit Plan(const Snapshot& snapshot);
