@@ -299,6 +299,13 @@ ReformatResult run_reformat(const ReformatJob& job, ReformatHost& host) {
     return fail(ReformatEnd::ErrorStop, "Cannot open the source file " + job.source_path + ": " +
                                             source.error()->description());
   }
+  // Reading the file the run appends to would never end: each record read adds one.
+  if (same_file(job.source_path, job.output_path)) {
+    source.close();
+    return fail(ReformatEnd::ErrorStop, "The source file " + job.source_path +
+                                            " is the output file; the run would read its own "
+                                            "records without end. Copy it to another name first.");
+  }
   const std::optional<std::uint64_t> existing = file_size(job.output_path);
   if (existing && *existing > 0 && !host.confirm_append(append_question(job.output_path))) {
     source.close();

@@ -338,6 +338,19 @@ TEST(ReformatRun, SourceThatCannotBeOpened) {
   EXPECT_FALSE(file_exists(f.temp())) << "nothing created";
 }
 
+TEST(ReformatRun, SourceThatIsTheOutputFileIsRefused) {
+  Fixture f("a\r\n", "a");
+  write_file(f.temp(), "\"x\"\r\n");
+  ReformatJob job{take_snapshot(f.model), f.temp(), f.temp(), 3};
+  const ReformatResult r = run_reformat(job, f.host);
+  EXPECT_EQ(r.end, ReformatEnd::ErrorStop);
+  EXPECT_EQ(r.message, "The source file " + f.temp() +
+                           " is the output file; the run would read its own records without "
+                           "end. Copy it to another name first.");
+  EXPECT_EQ(f.host.log, std::vector<std::string>{"failure: " + r.message}) << "no append question";
+  EXPECT_EQ(f.out(), "\"x\"\r\n");
+}
+
 TEST(ReformatRun, AllByteValuesPassThroughAKeptField) {
   std::string bytes;
   for (int b = 0; b < 256; ++b) {
