@@ -7,6 +7,9 @@
 //   make_tab_data csv       PATH MB   about 10 comma-delimited fields a line, CR LF: bare
 //                                     text, numbers, empty fields, quoted text (some with
 //                                     commas inside)
+//   make_tab_data csv10     PATH MB   exactly 10 comma-delimited fields a line, CR LF, each
+//                                     column of one kind (names, padded text, amounts,
+//                                     10-digit phone numbers, quoted text with commas)
 //   make_tab_data vertical  PATH MB   a vertical listing: groups of 8-12 one-field lines,
 //                                     an empty line after each, CR LF
 //   make_tab_data lines     PATH MB   short lines of 3-12 characters, CR LF
@@ -90,6 +93,44 @@ void csv_line(Rng& rng, std::string& out) {
   out += "\r\n";
 }
 
+// Ten columns, each of one kind, for a reformat specification to work on: quoted
+// names, quoted text, bare text with blanks around it, quoted text with inner runs of
+// blanks, an amount, ten digits, quoted text with a comma, a number or nothing, bare
+// text, quoted text.
+void csv10_line(Rng& rng, std::string& out) {
+  auto quoted = [&](int least, int spread) {
+    out.push_back('"');
+    text(rng, out, kPlain, sizeof kPlain - 1, least, spread);
+    out.push_back('"');
+  };
+  quoted(3, 10);
+  out.push_back(',');
+  quoted(3, 10);
+  out += ",  ";
+  text(rng, out, kPlain, sizeof kPlain - 1, 2, 8);
+  out += "  ,\"  ";
+  text(rng, out, kPlain, sizeof kPlain - 1, 2, 6);
+  out += "   ";
+  text(rng, out, kPlain, sizeof kPlain - 1, 2, 6);
+  out += " \",";
+  text(rng, out, "0123456789", 10, 1, 7);
+  out.push_back('.');
+  text(rng, out, "0123456789", 10, 1, 3);
+  out.push_back(',');
+  text(rng, out, "0123456789", 10, 10, 1);
+  out += ",\"";
+  text(rng, out, kPlain, sizeof kPlain - 1, 2, 8);
+  out += ", ";
+  text(rng, out, kPlain, sizeof kPlain - 1, 2, 8);
+  out += "\",";
+  if (rng.next() % 2 == 0) text(rng, out, "0123456789", 10, 1, 5);
+  out.push_back(',');
+  text(rng, out, kPlain, sizeof kPlain - 1, 2, 10);
+  out.push_back(',');
+  quoted(2, 12);
+  out += "\r\n";
+}
+
 void vertical_group(Rng& rng, std::string& out) {
   const int fields = 8 + static_cast<int>(rng.next() % 5);
   for (int f = 0; f < fields; ++f) {
@@ -102,6 +143,7 @@ void vertical_group(Rng& rng, std::string& out) {
 constexpr std::size_t kLongLine = std::size_t{32} << 20;
 
 bool known(const std::string& mode) {
+  if (mode == "csv10") return true;
   for (const char* m : {"tsv", "short", "line", "pipe", "colons", "csv", "vertical", "lines",
                         "csvline", "miscline", "group", "longlines"}) {
     if (mode == m) return true;
@@ -150,6 +192,8 @@ int main(int argc, char** argv) {
         separated_line(rng, chunk, "::");
       } else if (mode == "csv") {
         csv_line(rng, chunk);
+      } else if (mode == "csv10") {
+        csv10_line(rng, chunk);
       } else if (mode == "vertical") {
         vertical_group(rng, chunk);
       } else if (mode == "lines") {

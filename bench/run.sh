@@ -159,6 +159,36 @@ expect "output lines" "$(lines_of "$data/out")" "$out_lines"
 expect "output size" "$(stat -c %s "$data/out")" $((in_size - (in_lines - out_lines)))
 peer_row "paste -d, - - -" "$t_comb" "combine-records" paste3
 
+# --- Reformat: a spec file that reorders the ten fields (10 down to 1), upper-cases two,
+# trims two, gives one an amount pattern and one a mask. Miller does the same reorder and
+# case change.
+gen csv10 "$data/csv10-200.txt" 200
+spec="$data/reformat.asc"
+{
+  printf '10  j\t\t\r\n9  i\t\t\r\n8  h\t\t\r\n7  g\t\t\r\n'
+  printf '6  f\t\tMASK=([1][2][3]) [4][5][6]-[7][8][9][10]\r\n5  e\t\t#,##0.00\r\n'
+  printf '4  d\t\tAll Trim\r\n3  c\t\tLeft Trim\r\n2  b\t\tUpper Case\r\n1  a\t\tUpper Case\r\n'
+  for _ in $(seq 19); do printf '\t\t\r\n'; done
+} >"$spec"
+reformat_mlr() {
+  mlr --icsv --ocsv --implicit-csv-header --headerless-csv-output \
+    reorder -f 10,9,8,7,6,5,4,3,2,1 then put '$1 = toupper($1); $2 = toupper($2)' \
+    "$src" >"$data/out"
+}
+section "$data/csv10-200.txt" "200 MB comma-delimited file, 10 fields a line"
+in_lines=$(lines_of "$src")
+cli_row 0.1 "reformat --spec (10 rows)" reformat --spec "$spec"
+t_ref=$t
+expect "output lines" "$(lines_of "$data/out")" "$in_lines"
+# Every record holds its ten digits masked as a phone number.
+expect "masked fields" \
+  "$(grep -c '"([0-9][0-9][0-9]) [0-9][0-9][0-9]-[0-9][0-9][0-9][0-9]"' "$data/out")" "$in_lines"
+if command -v mlr >/dev/null 2>&1; then
+  peer_row "mlr reorder + toupper" "$t_ref" "reformat" reformat_mlr
+else
+  printf '  %-28s %s\n' "mlr reorder + toupper" "mlr not installed"
+fi
+
 peak() {  # peak resident set in MB of a command
   /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1 | awk '{printf "%.1f", $1 / 1024}'
 }
@@ -188,6 +218,7 @@ mem_row "comma-to-vertical --compress" comma-to-vertical --compress "$data/csv-2
 mem_row "html-table" html-table "$data/csv-200.txt"
 mem_row "vertical-to-comma" vertical-to-comma "$data/vertical-200.txt"
 mem_row "combine-records --records 3" combine-records --records 3 "$data/lines-200.txt"
+mem_row "reformat --spec (10 rows)" reformat --spec "$spec" "$data/csv10-200.txt"
 
 # One very long record: memory follows the record, a small multiple of it. Prints the
 # peak, its multiple of `base` MB, and the expectation.

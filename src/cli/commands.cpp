@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -18,6 +19,9 @@
 #include "framework/line_reader.h"
 #include "framework/output_file.h"
 #include "framework/run.h"
+#include "reformat/reformat_run.h"
+#include "reformat/spec_model.h"
+#include "shell/program_values.h"
 
 namespace textmill::cli {
 
@@ -194,6 +198,104 @@ int combine_records(std::span<const std::string> args) {
       texts);
 }
 
+// The reformat run as a script drives it: the append question is --append, mask
+// errors go to stderr as they happen, a failure is the exit status.
+class ReformatCliHost final : public ReformatHost {
+ public:
+  explicit ReformatCliHost(bool append) : append_(append) {}
+  void progress(std::uint64_t /*records*/) override {}
+  bool stop_requested() override { return g_stop != 0; }
+  bool confirm_stop() override { return true; }
+  bool confirm_append(std::string_view question) override {
+    question_ = question;
+    return append_;
+  }
+  void show_progress(double /*fraction*/) override {}
+  void message(Message kind, std::string_view text) override {
+    if (kind == Message::MaskError) {
+      std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+    }
+  }
+  void clear_stop() override { g_stop = 0; }
+  [[nodiscard]] const std::string& question() const { return question_; }
+
+ private:
+  bool append_;
+  std::string question_;
+};
+
+int reformat(std::span<const std::string> args) {
+  std::optional<std::string> spec;
+  bool append = false;
+  std::vector<std::string> operands;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--append") {
+      append = true;
+    } else if (a == "--spec") {
+      if (i + 1 == args.size()) throw UsageError{"'--spec' needs a value"};
+      spec = args[++i];
+    } else if (a.size() > 1 && a[0] == '-') {
+      throw UsageError{"unknown option '" + a + "'"};
+    } else {
+      operands.push_back(a);
+    }
+  }
+  if (!spec) throw UsageError{"--spec is required"};
+  if (operands.empty() || operands.size() > 2) throw UsageError{"expected SOURCE and DEST"};
+  ReformatJob job;
+  job.source_path = operands[0];
+  // The first line gives the rows and the run reads it again: standard input will not do.
+  if (job.source_path == "-") throw UsageError{"SOURCE must be a file, not standard input"};
+  if (operands.size() == 2) {
+    job.output_path = operands[1] == "-" ? "/dev/stdout" : operands[1];
+  } else {
+    // The window's work file: TEMP.TXT in the program directory.
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) throw Failure{"Cannot find the program directory: " + ec.message()};
+    job.output_path = program_values_for(exe.string()).directory + std::string(kTempFileName);
+  }
+  if (same_name(job.source_path, job.output_path) || same_file(job.source_path, job.output_path)) {
+    throw Failure{"Destination and Source files must have different names."};
+  }
+  // The rows as the window builds them when SOURCE is opened as its ASCII file, then
+  // the spec file loaded into them as Open does.
+  SpecModel model;
+  {
+    LineReader sample;
+    if (!sample.open(job.source_path)) {
+      throw Failure{"Cannot open the source file " + job.source_path + ": " +
+                    sample.error()->description()};
+    }
+    std::string_view first;
+    if (!sample.read_line(first)) first = {};
+    model.build_from_sample(first, &sample);
+  }
+  std::string why;
+  if (!read_spec_file(*spec, model, &why)) {
+    throw Failure{"Cannot read the spec file " + *spec + ": " + why};
+  }
+  job.snapshot = take_snapshot(model);
+  ReformatCliHost host(append);
+  const ReformatResult r = run_reformat(job, host);
+  switch (r.end) {
+    case ReformatEnd::Completed:
+      return kOk;
+    case ReformatEnd::Declined:
+      throw Failure{host.question() + "\n(nothing written; give --append to add to it)"};
+    case ReformatEnd::NumericStop:
+    case ReformatEnd::ErrorStop:
+      throw Failure{r.message};
+    case ReformatEnd::Aborted:
+    case ReformatEnd::Abandoned:
+      break;
+  }
+  std::fprintf(stderr, "Stopped after %llu records; they are kept.\n",
+               static_cast<unsigned long long>(r.records));
+  return kFailure;
+}
+
 const Command kCommands[] = {
     {"tab-to-comma", "Tab-separated to comma-delimited: every field quoted.",
      "[--append] SOURCE DEST   ('-' for standard input or output)", tab_to_comma},
@@ -208,6 +310,10 @@ const Command kCommands[] = {
      "[--append] SOURCE DEST", html_table},
     {"combine-records", "Every N lines joined into one, with commas between them.",
      "--records N [--append] SOURCE DEST", combine_records},
+    {"reformat", "Comma-delimited records rewritten by a spec file (.asc) of the Reformat window.",
+     "--spec FILE.asc [--append] SOURCE [DEST]   (without DEST: TEMP.TXT in the program "
+     "directory; DEST '-' is standard output)",
+     reformat},
 };
 
 }  // namespace

@@ -1,0 +1,536 @@
+#include "reformat/general_format.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "reformat/field_format.h"
+
+namespace textmill {
+
+// A number as decimal digits: 0.digits x 10^point, without leading zeros (no digits
+// for zero).
+struct Decimal {
+  static constexpr int kMost = 15;
+  bool negative = false;
+  int size = 0;  // digits used
+  char digits[kMost] = {};
+  int point = 0;
+};
+
+namespace {
+
+constexpr const char* kMonths[] = {"January",   "February", "March",    "April",
+                                   "May",       "June",     "July",     "August",
+                                   "September", "October",  "November", "December"};
+constexpr const char* kDays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                 "Thursday", "Friday", "Saturday"};
+
+// Days since 1 January 1970 of a proleptic Gregorian date (H. Hinnant's algorithm).
+std::int64_t days_from_civil(std::int64_t y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+}
+
+Date civil_from_days(std::int64_t z) {
+  z += 719468;
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const unsigned doe = static_cast<unsigned>(z - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const std::int64_t y = static_cast<std::int64_t>(yoe) + era * 400;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  const unsigned d = doy - (153 * mp + 2) / 5 + 1;
+  const unsigned m = mp < 10 ? mp + 3 : mp - 9;
+  return {static_cast<int>(y + (m <= 2)), static_cast<int>(m), static_cast<int>(d)};
+}
+
+const std::int64_t kEpoch = days_from_civil(1899, 12, 30);
+constexpr std::int64_t kFirstSerial = -657434;  // 1 January 100
+constexpr std::int64_t kLastSerial = 2958465;   // 31 December 9999
+
+bool leap(int y) {
+  return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+
+int days_in_month(int y, int m) {
+  static constexpr int kLength[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return m == 2 && leap(y) ? 29 : kLength[m - 1];
+}
+
+bool all_digits(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+int to_int(std::string_view s) {
+  int v = 0;
+  for (char c : s) v = v * 10 + (c - '0');
+  return v;
+}
+
+std::string_view trim_blanks(std::string_view s) {
+  const std::size_t first = s.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+// A text that reads as a number, as a double; nothing when it overflows.
+std::optional<double> parse_number(std::string_view text) {
+  std::string_view t = trim_blanks(text);
+  bool negative = false;
+  if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
+    negative = t.front() == '-';
+    t.remove_prefix(1);
+  }
+  double v = 0;
+  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
+  return negative ? -v : v;
+}
+
+void append_two(int v, std::string& out) {
+  out.push_back(static_cast<char>('0' + v / 10 % 10));
+  out.push_back(static_cast<char>('0' + v % 10));
+}
+
+// The exact digits of a text that reads as a number without an exponent and has at
+// most 15 significant digits; false for any other text.
+bool plain_decimal(std::string_view text, Decimal& d) {
+  std::string_view t = trim_blanks(text);
+  d.negative = false;
+  d.size = 0;
+  d.point = 0;
+  std::size_t i = 0;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) d.negative = t[i++] == '-';
+  bool fraction = false;
+  bool any = false;
+  for (; i < t.size(); ++i) {
+    const char c = t[i];
+    if (c >= '0' && c <= '9') {
+      any = true;
+      if (d.size == 0 && c == '0') {
+        if (fraction) --d.point;  // a leading zero of the fraction
+        continue;
+      }
+      if (d.size == Decimal::kMost) return false;
+      d.digits[d.size++] = c;
+      if (!fraction) ++d.point;
+    } else if (c == '.' && !fraction) {
+      fraction = true;
+    } else {
+      return false;
+    }
+  }
+  if (!any) return false;
+  if (d.size == 0) d.point = 0;
+  return true;
+}
+
+// The digits of a double, taken to 15 significant digits: how a number with an
+// exponent or with more digits is shown, as it is written to 15 digits rather than as
+// the binary value lies.
+void double_decimal(double x, Decimal& d) {
+  d.negative = x < 0;
+  d.size = 0;
+  d.point = 0;
+  if (x == 0) return;
+  char buf[64];
+  auto [end, ec] =
+      std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, 14);
+  (void)ec;
+  const std::string_view s(buf, static_cast<std::size_t>(end - buf));
+  const std::size_t e = s.find('e');
+  for (char c : s.substr(0, e)) {
+    if (c != '.' && d.size < Decimal::kMost) d.digits[d.size++] = c;
+  }
+  std::string_view es = s.substr(e + 1);
+  const bool neg = es.front() == '-';
+  es.remove_prefix(1);
+  d.point = to_int(es) * (neg ? -1 : 1) + 1;
+}
+
+// The integer digits (without leading zeros, empty below 1) and exactly `frac`
+// fraction digits of `d`, rounded to `frac` places, a half away from zero.
+void decimal_parts(const Decimal& d, int frac, std::string& whole, std::string& fraction) {
+  whole.clear();
+  fraction.clear();
+  const int m = d.size;
+  if (m > 0) {
+    if (d.point >= m) {
+      whole.assign(d.digits, static_cast<std::size_t>(m));
+      whole.append(static_cast<std::size_t>(d.point - m), '0');
+    } else if (d.point > 0) {
+      whole.assign(d.digits, static_cast<std::size_t>(d.point));
+      fraction.assign(d.digits + d.point, static_cast<std::size_t>(m - d.point));
+    } else {
+      // Digits far below the places shown only decide the rounding: keep one.
+      const std::size_t zeros = static_cast<std::size_t>(std::min(-d.point, frac + 1));
+      fraction.assign(zeros, '0');
+      fraction.append(d.digits, static_cast<std::size_t>(m));
+    }
+  }
+  const std::size_t places = static_cast<std::size_t>(frac);
+  if (fraction.size() > places) {
+    const bool up = fraction[places] >= '5';
+    fraction.resize(places);
+    if (up) {
+      bool carry = true;
+      for (std::size_t i = fraction.size(); carry && i-- > 0;) {
+        if (fraction[i] == '9') {
+          fraction[i] = '0';
+        } else {
+          ++fraction[i];
+          carry = false;
+        }
+      }
+      for (std::size_t i = whole.size(); carry && i-- > 0;) {
+        if (whole[i] == '9') {
+          whole[i] = '0';
+        } else {
+          ++whole[i];
+          carry = false;
+        }
+      }
+      if (carry) whole.insert(whole.begin(), '1');
+    }
+  }
+  fraction.resize(places, '0');
+  const std::size_t first = whole.find_first_not_of('0');
+  whole.erase(0, first == std::string::npos ? whole.size() : first);
+}
+
+// Scratch for formatting, so that a run formats without allocating.
+struct NumberScratch {
+  Decimal decimal;
+  std::string whole;
+  std::string fraction;
+};
+thread_local NumberScratch g_number;
+
+}  // namespace
+
+std::optional<Date> read_date(std::string_view text) {
+  const std::string_view t = trim_blanks(text);
+  const std::size_t s1 = t.find_first_of("/-");
+  if (s1 == std::string_view::npos) return std::nullopt;
+  const char sep = t[s1];
+  const std::size_t s2 = t.find(sep, s1 + 1);
+  if (s2 == std::string_view::npos || t.find(sep, s2 + 1) != std::string_view::npos) {
+    return std::nullopt;
+  }
+  const std::string_view a = t.substr(0, s1);
+  const std::string_view b = t.substr(s1 + 1, s2 - s1 - 1);
+  const std::string_view c = t.substr(s2 + 1);
+  if (!all_digits(a) || !all_digits(b) || !all_digits(c)) return std::nullopt;
+  if (b.size() > 2) return std::nullopt;
+  Date d;
+  if (a.size() == 4) {  // year-month-day
+    if (c.size() > 2) return std::nullopt;
+    d = {to_int(a), to_int(b), to_int(c)};
+  } else {  // month/day/year
+    if (a.size() > 2 || (c.size() > 2 && c.size() != 4)) return std::nullopt;
+    int year = to_int(c);
+    if (c.size() <= 2) year += year < 30 ? 2000 : 1900;
+    d = {year, to_int(a), to_int(b)};
+  }
+  if (d.year < 100 || d.year > 9999 || d.month < 1 || d.month > 12 || d.day < 1 ||
+      d.day > days_in_month(d.year, d.month)) {
+    return std::nullopt;
+  }
+  return d;
+}
+
+std::int64_t date_serial(const Date& date) {
+  return days_from_civil(date.year, static_cast<unsigned>(date.month),
+                         static_cast<unsigned>(date.day)) -
+         kEpoch;
+}
+
+std::optional<Date> date_from_serial(double serial) {
+  if (!std::isfinite(serial)) return std::nullopt;
+  const double t = std::trunc(serial);  // the fraction is the time of day
+  if (t < static_cast<double>(kFirstSerial) || t > static_cast<double>(kLastSerial)) {
+    return std::nullopt;
+  }
+  return civil_from_days(static_cast<std::int64_t>(t) + kEpoch);
+}
+
+Pattern::Pattern(std::string_view pattern) {
+  sections_.emplace_back();
+  bool any_placeholder = false;
+  bool any_date = false;
+  auto literal = [this](std::string_view text) {
+    auto& tokens = sections_.back().tokens;
+    if (tokens.empty() || tokens.back().kind != Token::Literal) tokens.push_back({});
+    tokens.back().text.append(text);
+  };
+  // Commas are decided once the section is known: the positions of the candidates.
+  std::vector<std::size_t> commas;
+  auto finish_section = [&] {
+    Section& s = sections_.back();
+    // Placeholder counts and the point.
+    int seen_point = -1;
+    int first_zero = -1;
+    for (std::size_t i = 0; i < s.tokens.size(); ++i) {
+      const Token& t = s.tokens[i];
+      if (t.kind == Token::Point) {
+        seen_point = static_cast<int>(i);
+        s.has_point = true;
+      } else if (t.kind == Token::Percent) {
+        ++s.percents;
+      } else if (t.kind == Token::Zero || t.kind == Token::Hash) {
+        if (seen_point < 0) {
+          if (t.kind == Token::Zero && first_zero < 0) first_zero = s.integer_places;
+          ++s.integer_places;
+        } else {
+          if (t.kind == Token::Zero) s.last_zero_fraction = s.fraction_places;
+          ++s.fraction_places;
+        }
+      }
+    }
+    // Digits are shown from the leftmost 0 of the integer part on, zeros if need be.
+    if (first_zero >= 0) s.min_integer = s.integer_places - first_zero;
+    // A comma between digit placeholders of the integer part asks for grouping; any
+    // other comma is shown as it stands.
+    const std::size_t end = seen_point < 0 ? s.tokens.size() : static_cast<std::size_t>(seen_point);
+    for (std::size_t c : commas) {
+      bool before = false;
+      bool after = false;
+      for (std::size_t i = 0; i < end; ++i) {
+        const bool digit = s.tokens[i].kind == Token::Zero || s.tokens[i].kind == Token::Hash;
+        if (digit && i < c) before = true;
+        if (digit && i > c) after = true;
+      }
+      if (c < end && before && after) {
+        s.grouping = true;
+        s.tokens[c].text.clear();
+      }
+    }
+    commas.clear();
+    // Blanked commas and empty pieces of text have nothing to show.
+    std::erase_if(s.tokens,
+                  [](const Token& t) { return t.kind == Token::Literal && t.text.empty(); });
+    for (const Token& t : s.tokens) {
+      if (t.kind != Token::Zero && t.kind != Token::Hash) s.text_bytes += t.text.size();
+    }
+  };
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const char c = pattern[i];
+    auto& tokens = sections_.back().tokens;
+    switch (c) {
+      case ';':
+        finish_section();
+        sections_.emplace_back();
+        break;
+      case '"': {
+        const std::size_t close = pattern.find('"', i + 1);
+        const std::size_t stop = close == std::string_view::npos ? pattern.size() : close;
+        literal(pattern.substr(i + 1, stop - i - 1));
+        i = stop;
+        break;
+      }
+      case '\\':
+        if (i + 1 < pattern.size()) literal(pattern.substr(++i, 1));
+        break;
+      case '0':
+      case '#':
+        tokens.push_back({c == '0' ? Token::Zero : Token::Hash, 1, std::string(1, c)});
+        any_placeholder = true;
+        break;
+      case '.': {
+        const bool first = std::none_of(tokens.begin(), tokens.end(),
+                                        [](const Token& t) { return t.kind == Token::Point; });
+        if (first) {
+          tokens.push_back({Token::Point, 1, "."});
+        } else {
+          literal(".");
+        }
+        break;
+      }
+      case ',':
+        // A literal of its own, so that grouping can blank it.
+        tokens.push_back({Token::Literal, 0, ","});
+        commas.push_back(tokens.size() - 1);
+        tokens.push_back({Token::Literal, 0, ""});  // keeps later text out of it
+        break;
+      case '%':
+        tokens.push_back({Token::Percent, 1, "%"});
+        break;
+      default: {
+        const char lower = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        if (lower == 'd' || lower == 'm' || lower == 'y') {
+          std::size_t j = i;
+          while (j < pattern.size() && (pattern[j] | 0x20) == lower) ++j;
+          const Token::Kind kind =
+              lower == 'd' ? Token::Day : (lower == 'm' ? Token::Month : Token::Year);
+          tokens.push_back({kind, static_cast<int>(j - i), std::string(pattern.substr(i, j - i))});
+          any_date = true;
+          i = j - 1;
+        } else {
+          literal(pattern.substr(i, 1));
+        }
+      }
+    }
+  }
+  finish_section();
+  // Sections after the third have no use.
+  if (sections_.size() > 3) sections_.resize(3);
+  is_number_ = any_placeholder;
+  is_date_ = !any_placeholder && any_date;
+}
+
+void Pattern::format(std::string_view value, std::string& out) const {
+  if (value.empty()) return;
+  Decimal& d = g_number.decimal;
+  if (!is_date_ && plain_decimal(value, d)) {
+    format_number(d, out);
+    return;
+  }
+  const std::optional<double> number = reads_as_number(value) ? parse_number(value) : std::nullopt;
+  std::optional<Date> date;
+  if (!number) date = read_date(value);
+  if (!number && !date) {
+    out.append(value);
+    return;
+  }
+  if (is_date_) {
+    if (!date) date = date_from_serial(*number);
+    if (!date) {
+      out.append(value);
+      return;
+    }
+    format_date(*date, out);
+    return;
+  }
+  double_decimal(number ? *number : static_cast<double>(date_serial(*date)), d);
+  format_number(d, out);
+}
+
+void Pattern::format_number(const Decimal& d, std::string& out) const {
+  const bool zero = d.size == 0;
+  std::size_t pick = 0;
+  bool minus = d.negative && !zero;
+  if (sections_.size() >= 2 && minus && !sections_[1].tokens.empty()) {
+    pick = 1;
+    minus = false;
+  }
+  if (sections_.size() >= 3 && zero && !sections_[2].tokens.empty()) pick = 2;
+  const Section& s = sections_[pick];
+  std::string& whole = g_number.whole;
+  std::string& fraction = g_number.fraction;
+  if (s.percents == 0) {
+    decimal_parts(d, s.fraction_places, whole, fraction);
+  } else {
+    Decimal scaled = d;  // times 100 for every percent sign
+    if (scaled.size > 0) scaled.point += 2 * s.percents;
+    decimal_parts(scaled, s.fraction_places, whole, fraction);
+  }
+  const std::size_t last_nonzero = fraction.find_last_not_of('0');
+  minus = minus && (!whole.empty() || last_nonzero != std::string::npos);
+  if (whole.size() < static_cast<std::size_t>(s.min_integer)) {
+    whole.insert(0, static_cast<std::size_t>(s.min_integer) - whole.size(), '0');
+  }
+  const int digits = static_cast<int>(whole.size());
+  const int shown_fraction =
+      std::max(last_nonzero == std::string::npos ? -1 : static_cast<int>(last_nonzero),
+               s.last_zero_fraction);
+  // Room for everything the section can show, written through a pointer.
+  const std::size_t start = out.size();
+  out.resize(start + 1 + whole.size() + whole.size() / 3 + fraction.size() + s.text_bytes);
+  char* p = out.data() + start;
+  if (minus) *p++ = '-';
+  auto emit_digit = [&](int index) {  // index into `whole` from the left
+    *p++ = whole[static_cast<std::size_t>(index)];
+    const int from_right = digits - 1 - index;
+    if (s.grouping && from_right > 0 && from_right % 3 == 0) *p++ = ',';
+  };
+  int integer_index = 0;   // placeholders of the integer part seen
+  int fraction_index = 0;  // placeholders of the fraction seen
+  bool after_point = false;
+  for (const Token& t : s.tokens) {
+    switch (t.kind) {
+      case Token::Zero:
+      case Token::Hash:
+        if (!after_point) {
+          const int from_right = s.integer_places - 1 - integer_index;
+          if (integer_index == 0) {
+            // The leftmost placeholder takes every digit the others leave.
+            for (int i = 0; i < digits - from_right; ++i) emit_digit(i);
+          } else if (from_right < digits) {
+            emit_digit(digits - 1 - from_right);
+          }
+          ++integer_index;
+        } else {
+          if (fraction_index <= shown_fraction) {
+            *p++ = fraction[static_cast<std::size_t>(fraction_index)];
+          }
+          ++fraction_index;
+        }
+        break;
+      case Token::Point:
+        if (s.integer_places == 0) {
+          for (int i = 0; i < digits; ++i) emit_digit(i);
+        }
+        *p++ = '.';
+        after_point = true;
+        break;
+      default:
+        std::memcpy(p, t.text.data(), t.text.size());
+        p += t.text.size();
+    }
+  }
+  out.resize(static_cast<std::size_t>(p - out.data()));
+}
+
+void Pattern::format_date(const Date& d, std::string& out) const {
+  const std::int64_t serial = date_serial(d);
+  const int weekday = static_cast<int>(((serial % 7) + 7 + 6) % 7);  // 30-12-1899: Saturday
+  for (const Token& t : sections_.front().tokens) {
+    switch (t.kind) {
+      case Token::Day:
+        if (t.run == 1) {
+          out.append(std::to_string(d.day));
+        } else if (t.run == 2) {
+          append_two(d.day, out);
+        } else {
+          out.append(
+              std::string_view(kDays[weekday]).substr(0, t.run == 3 ? 3 : std::string_view::npos));
+        }
+        break;
+      case Token::Month:
+        if (t.run == 1) {
+          out.append(std::to_string(d.month));
+        } else if (t.run == 2) {
+          append_two(d.month, out);
+        } else {
+          out.append(std::string_view(kMonths[d.month - 1])
+                         .substr(0, t.run == 3 ? 3 : std::string_view::npos));
+        }
+        break;
+      case Token::Year:
+        if (t.run <= 2) {
+          append_two(d.year % 100, out);
+        } else {
+          const std::string y = std::to_string(d.year);
+          out.append(y.size() < 4 ? 4 - y.size() : 0, '0');
+          out.append(y);
+        }
+        break;
+      default:
+        out.append(t.text);
+    }
+  }
+}
+
+std::string general_format(std::string_view value, std::string_view pattern) {
+  std::string out;
+  Pattern(pattern).format(value, out);
+  return out;
+}
+
+}  // namespace textmill

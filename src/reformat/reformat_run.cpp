@@ -1,0 +1,392 @@
+#include "reformat/reformat_run.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+#include "framework/file_status.h"
+#include "framework/output_file.h"
+#include "framework/record.h"
+#include "reformat/field_format.h"
+#include "reformat/general_format.h"
+
+namespace textmill {
+
+std::string append_question(std::string_view output_path) {
+  return std::string(output_path) +
+         " is not empty.  OK to append?  To delete the file, choose Delete from the File menu.";
+}
+
+std::string completion_message(std::string_view output_path) {
+  return "The converted file has been saved in " + std::string(output_path) +
+         ".  You can view it from the File menu.";
+}
+
+std::string numeric_message(std::string_view value) {
+  return "Non-numeric field in numeric designated field (" + std::string(value) + ")";
+}
+
+Snapshot take_snapshot(const SpecModel& model) {
+  std::size_t last = model.row_count();
+  while (last > 0 && model.row(last).cells.lineup.empty() && model.row(last).cells.text.empty()) {
+    --last;
+  }
+  last = std::max(last, model.sample_fields());
+  Snapshot s;
+  s.rows.reserve(last);
+  for (std::size_t k = 1; k <= last; ++k) s.rows.push_back(model.row(k).cells);
+  return s;
+}
+
+struct Plan::Row {
+  std::size_t k = 0;
+  bool skip = false;
+  // Not empty: using this row stops the run with this description.
+  std::string error;
+  std::size_t field = 0;  // where the lineup value comes from
+  bool has_text = false;
+  bool merges = false;
+  std::string text;
+  // Merge pieces with their field numbers resolved: field 0 marks a literal.
+  std::vector<std::pair<std::string, std::size_t>> pieces;
+  FormatKind kind = FormatKind::None;
+  std::size_t truncate = 0;
+  Mask mask;
+  std::optional<Pattern> pattern;
+};
+
+namespace {
+
+std::string quoted(std::string_view s) {
+  return "\"" + std::string(s) + "\"";
+}
+
+std::string range_text(std::size_t capacity) {
+  return "outside 1 to " + std::to_string(capacity);
+}
+
+// Why a Destination Lineup cell cannot be used; empty when it can (with `field` set).
+std::string lineup_error(std::string_view cell, std::size_t capacity, std::size_t& field) {
+  const std::size_t space = cell.find(' ');
+  if (space == std::string_view::npos) {
+    return "the Destination Lineup entry " + quoted(cell) + " has no space after its field number";
+  }
+  const std::string_view number = cell.substr(0, space);
+  const std::optional<double> n = reads_as_number(number) ? leading_number(number) : std::nullopt;
+  if (!n) {
+    return "the Destination Lineup entry " + quoted(cell) + " does not begin with a field number";
+  }
+  const std::optional<std::size_t> m = field_number(*n, capacity);
+  if (!m) {
+    return "the Destination Lineup entry " + quoted(cell) + " names field " + std::string(number) +
+           ", " + range_text(capacity);
+  }
+  field = *m;
+  return {};
+}
+
+bool blank_line(std::string_view line) {
+  return line.find_first_not_of(' ') == std::string_view::npos;
+}
+
+// The source as a splitter's line joins see it, noting a join that found no line.
+class JoinSource final : public LineSource {
+ public:
+  JoinSource(LineReader& reader, SourceFields& fields) : reader_(reader), fields_(fields) {}
+  bool read_line(std::string_view& line) override {
+    fields_.keep();  // the fields given so far point into the line the read may overwrite
+    if (reader_.read_line(line)) return true;
+    ended_ = true;
+    return false;
+  }
+  [[nodiscard]] bool ended_early() const { return ended_; }
+
+ private:
+  LineReader& reader_;
+  SourceFields& fields_;
+  bool ended_ = false;
+};
+
+}  // namespace
+
+Plan::Plan(const Snapshot& snapshot) : capacity_(snapshot.capacity()) {
+  rows_.resize(snapshot.rows.size());
+  for (std::size_t i = 0; i < snapshot.rows.size(); ++i) {
+    const SpecCells& c = snapshot.rows[i];
+    Row& r = rows_[i];
+    r.k = i + 1;
+    r.skip = c.empty();
+    if (r.skip) continue;
+    // The checks come in the order the value is made: lineup, text, format.
+    r.field = r.k;
+    std::string error;
+    if (!c.lineup.empty()) error = lineup_error(c.lineup, capacity_, r.field);
+    r.has_text = c.text.find_first_not_of(' ') != std::string::npos;
+    if (r.has_text) {
+      r.text = c.text;
+      r.merges = c.text.find('[') != std::string::npos;
+      if (r.merges) {
+        for (const Merge::Piece& p : compile_merge(c.text).pieces) {
+          if (!p.is_field) {
+            r.pieces.emplace_back(p.literal, 0);
+            continue;
+          }
+          const std::optional<std::size_t> n = field_number(p.field, capacity_);
+          if (!n && error.empty()) {
+            error = "the Text entry " + quoted(c.text) + " refers to field " +
+                    general_number(p.field) + ", " + range_text(capacity_);
+          }
+          r.pieces.emplace_back(std::string(), n.value_or(0));
+        }
+      }
+    }
+    r.kind = format_kind(c.format);
+    if (r.kind == FormatKind::Truncate) {
+      const std::optional<std::size_t> n = truncate_length(c.format);
+      if (!n && error.empty()) {
+        error = "the Format entry " + quoted(c.format) +
+                " gives no number of characters (Truncate= and a number of 0 or more)";
+      }
+      r.truncate = n.value_or(0);
+    } else if (r.kind == FormatKind::Mask) {
+      r.mask = compile_mask(c.format);
+    } else if (r.kind == FormatKind::Pattern) {
+      r.pattern.emplace(c.format);
+    }
+    if (!error.empty()) r.error = "specification row " + std::to_string(r.k) + ": " + error;
+  }
+}
+
+Plan::~Plan() = default;
+Plan::Plan(Plan&&) noexcept = default;
+Plan& Plan::operator=(Plan&&) noexcept = default;
+
+void SourceFields::keep() {
+  if (owning_) return;  // copied already, each as it came
+  for (Ref& f : fields_) f.text = kept_.emplace_back(f.text);
+  owning_ = true;
+}
+
+std::string_view Plan::value(const Row& r, const SourceFields& fields, ReformatHost* host) const {
+  std::string_view v = fields.text(r.field);
+  if (r.has_text) {
+    if (r.merges) {
+      merged_.clear();
+      for (const auto& [literal, field] : r.pieces) {
+        if (field == 0) {
+          merged_.append(literal);
+        } else {
+          merged_.append(fields.text(field));
+        }
+      }
+      v = merged_;
+    } else {
+      v = r.text;
+    }
+  }
+  switch (r.kind) {
+    case FormatKind::None:
+    case FormatKind::Numeric:
+    case FormatKind::Alpha:
+      return v;
+    case FormatKind::UpperCase:
+      value_.assign(v);
+      upper_case(value_);
+      return value_;
+    case FormatKind::LowerCase:
+      value_.assign(v);
+      lower_case(value_);
+      return value_;
+    case FormatKind::ProperCase:
+      value_.assign(v);
+      proper_case(value_);
+      return value_;
+    case FormatKind::LeftTrim:
+      return left_trim(v);
+    case FormatKind::RightTrim:
+      return right_trim(v);
+    case FormatKind::AllTrim:
+      v = right_trim(left_trim(v));
+      if (v.find("  ") == std::string_view::npos) return v;
+      squeeze_into(v, value_);
+      return value_;
+    case FormatKind::Blank:
+      return {};
+    case FormatKind::Truncate:
+      return v.substr(0, r.truncate);
+    case FormatKind::Decimalize:
+      value_.assign(v);
+      decimalize(value_);
+      return value_;
+    case FormatKind::Mask:
+      value_.clear();
+      if (!apply_mask(r.mask, v, value_) && host != nullptr) {
+        host->message(ReformatHost::Message::MaskError, mask_error_text(v));
+      }
+      return value_;
+    case FormatKind::Pattern:
+      value_.clear();
+      r.pattern->format(v, value_);
+      return value_;
+  }
+  return v;
+}
+
+Plan::Built Plan::field_value(std::size_t k, const SourceFields& fields, std::string& value,
+                              ReformatHost* host) const {
+  const Row& r = rows_.at(k - 1);
+  if (!r.error.empty()) return {Status::Error, r.error};
+  value.assign(this->value(r, fields, host));
+  return {};
+}
+
+Plan::Built Plan::build(const SourceFields& fields, std::string& record, ReformatHost* host) const {
+  std::string_view line;
+  Built b = build(fields, line, host);
+  record.assign(line);
+  return b;
+}
+
+Plan::Built Plan::build(const SourceFields& fields, std::string_view& line,
+                        ReformatHost* host) const {
+  // Written through a pointer into room made ahead, rather than appended piece by piece:
+  // the record is the inner loop of a run. The buffer only ever grows.
+  std::string& record = record_;
+  line = {};
+  std::size_t used = 0;
+  for (const Row& r : rows_) {
+    if (r.skip) continue;
+    if (!r.error.empty()) return {Status::Error, r.error};
+    const std::string_view v = value(r, fields, host);
+    // Quoting follows source field k, the field at the row's own position.
+    bool bare = false;
+    if (r.kind == FormatKind::Alpha) {
+      bare = false;
+    } else if (fields.unquoted(r.k)) {
+      bare = v.empty() || reads_as_number(v);
+    } else if (r.kind == FormatKind::Numeric) {
+      if (!reads_as_number(v)) return {Status::NumericStop, numeric_message(v)};
+      bare = true;
+    }
+    if (used + v.size() + 3 > record.size()) {
+      record.resize(std::max(used + v.size() + 3, 2 * record.size()));
+    }
+    char* p = record.data() + used;
+    if (!bare) *p++ = '"';
+    if (!v.empty()) std::memcpy(p, v.data(), v.size());
+    p += v.size();
+    if (!bare) *p++ = '"';
+    *p++ = ',';
+    used = static_cast<std::size_t>(p - record.data());
+  }
+  if (used == 0) return {Status::Error, "no row of the specification gives a field"};
+  line = std::string_view(record).substr(0, used - 1);  // without the final comma
+  return {};
+}
+
+ReformatResult run_reformat(const ReformatJob& job, ReformatHost& host) {
+  ReformatResult result;
+  const Plan plan(job.snapshot);
+  auto fail = [&](ReformatEnd end, std::string message) {
+    result.end = end;
+    result.message = std::move(message);
+    host.message(ReformatHost::Message::Failure, result.message);
+    return result;
+  };
+
+  LineReader source(job.block);
+  if (!source.open(job.source_path)) {
+    return fail(ReformatEnd::ErrorStop, "Cannot open the source file " + job.source_path + ": " +
+                                            source.error()->description());
+  }
+  // Reading the file the run appends to would never end: each record read adds one.
+  if (same_file(job.source_path, job.output_path)) {
+    source.close();
+    return fail(ReformatEnd::ErrorStop, "The source file " + job.source_path +
+                                            " is the output file; the run would read its own "
+                                            "records without end. Copy it to another name first.");
+  }
+  const std::optional<std::uint64_t> existing = file_size(job.output_path);
+  if (existing && *existing > 0 && !host.confirm_append(append_question(job.output_path))) {
+    source.close();
+    result.end = ReformatEnd::Declined;
+    return result;
+  }
+  OutputFile out;
+  if (!out.open_append(job.output_path)) {
+    source.close();
+    return fail(ReformatEnd::ErrorStop,
+                "Cannot open " + job.output_path + ": " + out.error()->description());
+  }
+
+  SourceFields fields;
+  JoinSource joins(source, fields);
+  std::string_view record;
+  std::optional<std::string> error;  // an error stop's description
+  const double length = static_cast<double>(source.size());
+  std::string_view line;
+  while (!source.at_end()) {
+    host.progress(result.records);
+    if (host.abandoned()) {
+      result.end = ReformatEnd::Abandoned;
+      break;
+    }
+    if (host.stop_requested() && host.confirm_stop()) {
+      host.clear_stop();
+      result.end = ReformatEnd::Aborted;
+      break;
+    }
+    if (!source.read_line(line)) break;
+    if (blank_line(line)) continue;
+    const std::uint64_t line_no = source.line_number();
+    auto where = [line_no] { return "Error at source line " + std::to_string(line_no); };
+    fields.clear();
+    FieldSplitter splitter(line, &joins);
+    Field field;
+    while (splitter.next(field)) {
+      if (fields.size() == plan.capacity()) {
+        error = where() + ": the record has more than " + std::to_string(plan.capacity()) +
+                " fields, the most this specification takes (one more than its " +
+                std::to_string(plan.capacity() - 1) + " rows).";
+        break;
+      }
+      fields.add(field.text, !field.quoted);
+    }
+    if (!error && joins.ended_early()) {
+      error = where() + ": a quoted field is still open at the end of the file.";
+    }
+    if (error) break;
+    const Plan::Built b = plan.build(fields, record, &host);
+    if (b.status == Plan::Status::NumericStop) {
+      source.close();
+      out.close();
+      return fail(ReformatEnd::NumericStop, b.message);
+    }
+    if (b.status == Plan::Status::Error) {
+      error = where() + ", " + b.message + ".";
+      break;
+    }
+    out.write_line(record);
+    ++result.records;
+    if (result.records % 5 == 0) {
+      const double done = length > 0 ? static_cast<double>(source.position()) / length : 1.0;
+      host.show_progress(done < 1.0 ? done : 1.0);
+    }
+    if (out.failed()) break;  // told below, after closing
+  }
+  const std::optional<IoError> read_error = source.error();
+  source.close();
+  const bool closed = out.close();
+  if (error) return fail(ReformatEnd::ErrorStop, *error);
+  if (!closed || read_error) {
+    const IoError e = closed ? *read_error : *latest(read_error, out.error());
+    return fail(ReformatEnd::ErrorStop, e.path + ": " + e.description());
+  }
+  if (result.end == ReformatEnd::Completed) {
+    result.message = completion_message(job.output_path);
+    host.message(ReformatHost::Message::Completed, result.message);
+  }
+  return result;
+}
+
+}  // namespace textmill

@@ -1,0 +1,179 @@
+#pragma once
+// The reformat run: every record of a comma-delimited source rewritten by the rows of a
+// specification and appended to the output file (TEMP.TXT in the program directory for
+// the window). The specification is copied once at the start (the snapshot) and
+// compiled into a plan: field numbers, merge pieces, masks and patterns; it gives the
+// same values and the same errors at the same record as reading the cells afresh for
+// every record would.
+//
+// Questions, progress and messages go through a ReformatHost, so the window, the CLI
+// and the tests drive the same run.
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/run.h"
+#include "reformat/spec_model.h"
+
+namespace textmill {
+
+inline constexpr std::string_view kAbortQuestion = "OK to abort the process?";
+inline constexpr std::string_view kAbortTitle = "Stop";
+inline constexpr std::string_view kTempFileName = "TEMP.TXT";
+inline constexpr std::string_view kAppendTitle = "TEMP.TXT";
+
+// The append question for a non-empty output file: its full name, then " is not
+// empty.  OK to append?  To delete the file, choose Delete from the File menu."
+[[nodiscard]] std::string append_question(std::string_view output_path);
+// The completion message naming the output file.
+[[nodiscard]] std::string completion_message(std::string_view output_path);
+// The Numeric stop for the value v.
+[[nodiscard]] std::string numeric_message(std::string_view value);
+
+// What a reformat run needs from whoever shows it. Beyond RunHost: progress() is the
+// per-record yield; stop_requested() is tested before every record; confirm_stop()
+// asks kAbortQuestion (title kAbortTitle; Yes, No, Cancel).
+class ReformatHost : public RunHost {
+ public:
+  // The append question (exclamation icon; Yes, No, Cancel, title kAppendTitle); true
+  // (Yes) appends.
+  [[nodiscard]] virtual bool confirm_append(std::string_view question) = 0;
+  // Every fifth record written: the share of the source read, 0 to 1. The window's
+  // progress bar shows from the first call on.
+  virtual void show_progress(double fraction) = 0;
+  // A message box. Mask errors and failures have the exclamation icon; the completion
+  // message has none. Mask errors do not end the run.
+  enum class Message { MaskError, Failure, Completed };
+  virtual void message(Message kind, std::string_view text) = 0;
+  // The abort was confirmed: the stop flag goes back to 0. (Nothing else clears it: a
+  // run does not reset it when it starts.)
+  virtual void clear_stop() = 0;
+};
+
+// Rows 1..L of the specification, copied at the start of a run.
+struct Snapshot {
+  std::vector<SpecCells> rows;  // rows[k - 1] is row k; size() is L
+  [[nodiscard]] std::size_t last_row() const { return rows.size(); }
+  // Capacity of the source field list: L + 1.
+  [[nodiscard]] std::size_t capacity() const { return rows.size() + 1; }
+};
+
+// L is the last row with a Destination Lineup or Text entry, raised to the sample
+// field count; rows after it are left out, even when they hold a Format entry.
+[[nodiscard]] Snapshot take_snapshot(const SpecModel& model);
+
+class Plan;
+
+// One source record, split: up to capacity fields, each with its unquoted mark. The
+// texts are views into the line they came from. A line join moves the splitter's text
+// and overwrites the reader's line, so keep() copies the fields before the join reads
+// on, and every field added after the first join is copied as it comes.
+class SourceFields {
+ public:
+  void clear() {
+    fields_.clear();
+    if (owning_) {
+      kept_.clear();
+      owning_ = false;
+    }
+  }
+  void add(std::string_view text, bool unquoted) {
+    if (owning_) text = kept_.emplace_back(text);
+    fields_.push_back({text, unquoted});
+  }
+  // Copies every field's text into storage of its own, and every later one as it comes.
+  void keep();
+  [[nodiscard]] std::size_t size() const { return fields_.size(); }
+  // Field n (1-based); the empty text beyond the fields of the record.
+  [[nodiscard]] std::string_view text(std::size_t n) const {
+    return n >= 1 && n <= fields_.size() ? fields_[n - 1].text : std::string_view();
+  }
+  [[nodiscard]] bool unquoted(std::size_t n) const {
+    return n >= 1 && n <= fields_.size() && fields_[n - 1].unquoted;
+  }
+
+ private:
+  struct Ref {
+    std::string_view text;
+    bool unquoted;
+  };
+  std::vector<Ref> fields_;
+  std::deque<std::string> kept_;  // its strings stay where they are as it grows
+  bool owning_ = false;
+};
+
+// The plan of a snapshot: built once, used for every record. It keeps its scratch
+// buffers, so one plan serves one run at a time.
+class Plan {
+ public:
+  explicit Plan(const Snapshot& snapshot);
+  ~Plan();
+  Plan(Plan&&) noexcept;
+  Plan& operator=(Plan&&) noexcept;
+
+  [[nodiscard]] std::size_t capacity() const { return capacity_; }
+
+  enum class Status { Ok, NumericStop, Error };
+
+  // The outcome of building one output record.
+  struct Built {
+    Status status = Status::Ok;
+    std::string message;  // for NumericStop and Error (without the source line)
+  };
+  // Builds the output record of `fields` into `record` (without CR LF). Mask errors are
+  // told to `host` (may be null) as they happen.
+  Built build(const SourceFields& fields, std::string& record, ReformatHost* host) const;
+  // The same, the record left in the plan's own buffer (valid until the next build).
+  Built build(const SourceFields& fields, std::string_view& record, ReformatHost* host) const;
+
+  // The value of row k alone (1-based), for the editor and tests: status Ok with
+  // `value`, or the error that would stop the run.
+  Built field_value(std::size_t k, const SourceFields& fields, std::string& value,
+                    ReformatHost* host) const;
+
+ private:
+  struct Row;
+  // The value of `r` (a view into the record, the row or the scratch strings); sets
+  // `status` to Error when the row stops the run.
+  std::string_view value(const Row& r, const SourceFields& fields, ReformatHost* host) const;
+
+  std::vector<Row> rows_;
+  std::size_t capacity_ = 0;
+  // Reused from record to record, so a run allocates only while its longest values grow.
+  mutable std::string merged_;
+  mutable std::string value_;
+  mutable std::string record_;
+};
+
+enum class ReformatEnd {
+  Completed,    // the source was exhausted; the completion message was shown
+  Aborted,      // the user confirmed the abort
+  Abandoned,    // the window closed during the run
+  Declined,     // No or Cancel to the append question: nothing written
+  NumericStop,  // a Numeric field was not a number
+  ErrorStop     // any other failure
+};
+
+struct ReformatResult {
+  ReformatEnd end = ReformatEnd::Completed;
+  std::uint64_t records = 0;
+  std::string message;  // the last message shown (failure or completion)
+};
+
+struct ReformatJob {
+  Snapshot snapshot;
+  std::string source_path;
+  std::string output_path;  // the window's: program directory + "TEMP.TXT"
+  // Read block (tests make it tiny to cross block boundaries).
+  std::size_t block = LineReader::kDefaultBlock;
+};
+
+// The whole run: opens the source, asks before appending to a non-empty output, runs
+// every record, closes both files and shows the closing message.
+ReformatResult run_reformat(const ReformatJob& job, ReformatHost& host);
+
+}  // namespace textmill

@@ -1,0 +1,195 @@
+// textmill-cli reformat as a user runs it: real processes, real files.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "reformat/reformat_run.h"
+#include "test_support.h"
+
+extern char** environ;
+
+namespace textmill {
+namespace {
+
+using test::read_file;
+using test::TempDir;
+using test::write_file;
+
+struct Outcome {
+  int status = -1;
+  std::string err;
+  std::string out;
+};
+
+Outcome run_cli(const std::vector<std::string>& args, const TempDir& dir,
+                const std::string& program = TEXTMILL_CLI) {
+  std::vector<std::string> all = {program};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  const std::string err = dir.file(".stderr");
+  const std::string out = dir.file(".stdout");
+  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = -1;
+  EXPECT_EQ(posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&fa);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), read_file(err),
+          read_file(out)};
+}
+
+// A 3-field source, and a spec that writes field 2, field 1 in upper case and field 3
+// decimalized, then a merged text and a mask: as the window saves it, 22 lines.
+struct Files {
+  TempDir dir;
+  std::string src = dir.file("in.csv");
+  std::string spec = dir.file("s.asc");
+  std::string dst = dir.file("out.txt");
+  Files() {
+    write_file(src, "\"Smith\",\"John\",1200\r\n\"doe\",\"o'neil\",5\r\n\r\n\"Roe\",\"Al\",12.5");
+    SpecModel m;
+    m.build_from_sample("\"Smith\",\"John\",1200", nullptr);
+    m.row(1).cells = {"2  John", "", ""};
+    m.row(2).cells = {"1  Smith", "", "Upper Case"};
+    m.row(3).cells = {"3  1200", "", "Decimalize"};
+    m.row(4).cells = {"", "[2] [1]", "Proper Case"};
+    m.row(5).cells = {"3  1200", "", "MASK=[1]-[2]"};
+    EXPECT_TRUE(write_spec_file(spec, m));
+  }
+};
+
+const std::string kExpected =
+    "\"John\",\"SMITH\",12,\"John Smith\",\"1-2\"\r\n"
+    "\"o'neil\",\"DOE\",0.05,\"O'Neil Doe\",\"5-\"\r\n"
+    "\"Al\",\"ROE\",0.125,\"Al Roe\",\"1-2\"\r\n";
+
+TEST(CliReformat, WritesTheSpecifiedRecords) {
+  Files f;
+  const Outcome o = run_cli({"reformat", "--spec", f.spec, f.src, f.dst}, f.dir);
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.err, "");
+  EXPECT_EQ(read_file(f.dst), kExpected);
+}
+
+TEST(CliReformat, SameBytesAsTheEngineRunOfTheWindow) {
+  Files f;
+  SpecModel m;
+  m.build_from_sample("\"Smith\",\"John\",1200", nullptr);
+  ASSERT_TRUE(read_spec_file(f.spec, m));
+  class Quiet final : public ReformatHost {
+    void progress(std::uint64_t) override {}
+    bool stop_requested() override { return false; }
+    bool confirm_stop() override { return false; }
+    bool confirm_append(std::string_view) override { return true; }
+    void show_progress(double) override {}
+    void message(Message, std::string_view) override {}
+    void clear_stop() override {}
+  } host;
+  run_reformat({take_snapshot(m), f.src, f.dir.file("TEMP.TXT")}, host);
+  ASSERT_EQ(run_cli({"reformat", "--spec", f.spec, f.src, f.dst}, f.dir).status, 0);
+  EXPECT_EQ(read_file(f.dst), read_file(f.dir.file("TEMP.TXT")));
+}
+
+TEST(CliReformat, WithoutDestWritesTempTxtInTheProgramDirectory) {
+  Files f;
+  const std::string program = f.dir.file("textmill-cli");
+  std::filesystem::copy_file(TEXTMILL_CLI, program);
+  const Outcome o = run_cli({"reformat", "--spec", f.spec, f.src}, f.dir, program);
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(read_file(f.dir.file("TEMP.TXT")), kExpected);
+}
+
+TEST(CliReformat, StandardOutputButNotStandardInput) {
+  Files f;
+  const Outcome o = run_cli({"reformat", "--spec", f.spec, f.src, "-"}, f.dir);
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.out, kExpected);
+  EXPECT_EQ(run_cli({"reformat", "--spec", f.spec, "-", f.dst}, f.dir).status, 2);
+}
+
+TEST(CliReformat, AppendsOnlyWhenAsked) {
+  Files f;
+  ASSERT_EQ(run_cli({"reformat", "--spec", f.spec, f.src, f.dst}, f.dir).status, 0);
+  const Outcome refused = run_cli({"reformat", "--spec", f.spec, f.src, f.dst}, f.dir);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, f.dst +
+                             " is not empty.  OK to append?  To delete the file, choose Delete "
+                             "from the File menu.\n(nothing written; give --append to add to "
+                             "it)\n");
+  EXPECT_EQ(read_file(f.dst), kExpected);
+  EXPECT_EQ(run_cli({"reformat", "--append", "--spec", f.spec, f.src, f.dst}, f.dir).status, 0);
+  EXPECT_EQ(read_file(f.dst), kExpected + kExpected);
+}
+
+TEST(CliReformat, LongerSpecFileLoadsOnlyAsManyRowsAsTheSampleGives) {
+  Files f;
+  std::string spec;
+  for (int i = 0; i < 24; ++i) spec += "1  x\t\t\r\n";  // 22 rows for 3 fields
+  spec += "nospace\t\t\r\n";                            // line 25 would stop the run
+  write_file(f.spec, spec);
+  const Outcome o = run_cli({"reformat", "--spec", f.spec, f.src, f.dst}, f.dir);
+  EXPECT_EQ(o.status, 0) << o.err;
+  std::string line = "\"Smith\"";
+  for (int i = 1; i < 22; ++i) line += ",\"Smith\"";
+  EXPECT_EQ(read_file(f.dst).substr(0, line.size() + 2), line + "\r\n");
+}
+
+TEST(CliReformat, FailuresPrintTheMessageAndExitOne) {
+  Files f;
+  const Outcome missing =
+      run_cli({"reformat", "--spec", f.dir.file("none.asc"), f.src, f.dst}, f.dir);
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "Cannot read the spec file " + f.dir.file("none.asc") +
+                             ": No such file or directory\n");
+  EXPECT_FALSE(std::filesystem::exists(f.dst));
+
+  write_file(f.spec, "1  Smith\t\tNumeric\r\n");
+  const Outcome numeric = run_cli({"reformat", "--spec", f.spec, f.src, f.dst}, f.dir);
+  EXPECT_EQ(numeric.status, 1);
+  EXPECT_EQ(numeric.err, "Non-numeric field in numeric designated field (Smith)\n");
+
+  write_file(f.spec, "1  Smith\t\t\r\n2  John\t\t\r\n9  x\t\t\r\n");
+  const Outcome error = run_cli({"reformat", "--spec", f.spec, f.src, f.dir.file("o2")}, f.dir);
+  EXPECT_EQ(error.status, 1);
+  EXPECT_EQ(error.err,
+            "Error at source line 1, specification row 3: the Destination Lineup entry \"9  x\" "
+            "names field 9, outside 1 to 4.\n");
+
+  const Outcome same = run_cli({"reformat", "--spec", f.spec, f.src, f.src}, f.dir);
+  EXPECT_EQ(same.status, 1);
+  EXPECT_EQ(same.err, "Destination and Source files must have different names.\n");
+}
+
+TEST(CliReformat, MaskErrorsAreToldAndTheRunGoesOn) {
+  Files f;
+  write_file(f.spec, "1  Smith\t\tMASK=[0]\r\n2  John\t\t\r\n");
+  const Outcome o = run_cli({"reformat", "--spec", f.spec, f.src, f.dst}, f.dir);
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.err, "Error in Smith\nError in doe\nError in Roe\n");
+  EXPECT_EQ(read_file(f.dst), "\"\",\"John\",1200\r\n\"\",\"o'neil\",5\r\n\"\",\"Al\",12.5\r\n");
+}
+
+TEST(CliReformat, Usage) {
+  TempDir dir;
+  EXPECT_EQ(run_cli({"reformat", "a", "b"}, dir).status, 2);
+  EXPECT_EQ(run_cli({"reformat", "--spec"}, dir).status, 2);
+  EXPECT_EQ(run_cli({"reformat", "--spec", "s", "a", "b", "c"}, dir).status, 2);
+  EXPECT_EQ(run_cli({"reformat", "--spec", "s", "--bogus", "a"}, dir).status, 2);
+  EXPECT_EQ(run_cli({"reformat", "--help"}, dir).status, 0);
+}
+
+}  // namespace
+}  // namespace textmill
