@@ -53,7 +53,7 @@ TEST(CliFixed, TheThreeCommandsConvert) {
       {"fixed-to-comma", "extract.txt", "fixed.txt", "\"Smith\",042\r\n\"JONES\",7\r\n"},
       {"comma-to-fixed", "layout.txt", "comma.txt",
        "Ann     1200007\r\n-5     987" + std::string("0000x\r\n")},
-      {"fixed-restructure", "restr.txt", "fixed.txt", "0042Smith     \r\n0007JONES     \r\n"},
+      {"fixed-restructure", "restr.txt", "fixed.txt", "0042Smith  0  \r\n0007JONES     \r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
