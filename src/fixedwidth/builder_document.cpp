@@ -14,6 +14,7 @@ constexpr char16_t kControlPictures = 0x2400;  // U+2400..U+241F: NUL..US
 constexpr char16_t kDeletePicture = 0x2421;
 constexpr char16_t kHighControls = 0xE000;  // private use: 0x80..0x9F at U+E080..U+E09F
 constexpr char16_t kParagraphSeparator = 0x2029;
+constexpr char16_t kLineSeparator = 0x2028;
 
 char16_t shown(unsigned char b) {
   if (b < 0x20 && b != '\t') return static_cast<char16_t>(kControlPictures + b);
@@ -42,7 +43,7 @@ std::string document_bytes(std::u16string_view text) {
   std::string bytes;
   bytes.reserve(text.size());
   for (char16_t c : text) {
-    if (c == u'\n' || c == kParagraphSeparator) {
+    if (c == u'\n' || c == kParagraphSeparator || c == kLineSeparator) {
       bytes += "\r\n";
     } else if (c >= kControlPictures && c < kControlPictures + 0x20) {
       bytes.push_back(static_cast<char>(c - kControlPictures));
