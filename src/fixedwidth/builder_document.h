@@ -17,8 +17,9 @@
 
 namespace textmill {
 
-// Larger files are refused with a message: the editor would become too slow to use.
-inline constexpr std::uint64_t kBuilderMaxBytes = std::uint64_t{16} << 20;
+// Larger files are refused with a message: the editor would become too slow to use (a
+// 4 MB file of one line takes about 1.5 s to show).
+inline constexpr std::uint64_t kBuilderMaxBytes = std::uint64_t{4} << 20;
 
 // The editor's text for `bytes` (UTF-16); a line break is u'\n'.
 [[nodiscard]] std::u16string document_text(std::string_view bytes);

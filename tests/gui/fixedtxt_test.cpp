@@ -229,12 +229,12 @@ TEST_F(FixedtxtTest, FailuresToSaveAreReportedAndFailuresToOpenAreNot) {
   // cannot replace a file the user never saw.
   const std::string big = dir.file("big.txt");
   write_file(big, "x");
-  std::filesystem::resize_file(big, (std::uintmax_t{16} << 20) + 1);
+  std::filesystem::resize_file(big, (std::uintmax_t{4} << 20) + 1);
   platform.choose_file(QString::fromLocal8Bit(big));
   platform.answer(BoxAnswer::Ok);
   menu("mnuOpen");
   EXPECT_EQ(platform.boxes, std::vector<ShownBox>{exclamation(
-                                "The file is too large for the File Builder (more than 16 MB).")});
+                                "The file is too large for the File Builder (more than 4 MB).")});
   EXPECT_EQ(text->toPlainText(), QStringLiteral("kept"));
   EXPECT_EQ(window->file_name(), QString::fromLocal8Bit(dir.file("missing.txt")));
   menu("mnuSave");
