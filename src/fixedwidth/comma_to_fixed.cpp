@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "fixedwidth/fixed_bytes.h"
+#include "framework/output_file.h"
 #include "framework/record.h"
 
 namespace textmill {
@@ -32,22 +34,56 @@ std::size_t total_width(const std::vector<LayoutField>& layout) {
 
 }  // namespace
 
-char* justify(std::string_view field, std::int64_t width, Justify flag, bool cut, char* out) {
-  const std::size_t w = static_cast<std::size_t>(width);
-  if (field.size() > w && cut) field = field.substr(0, w);
-  const std::size_t pad = field.size() < w ? w - field.size() : 0;
-  if (flag == Justify::Left) {
-    std::memcpy(out, field.data(), field.size());
-    std::memset(out + field.size(), ' ', pad);
-  } else {
-    std::memset(out, flag == Justify::Zeros ? '0' : ' ', pad);
-    std::memcpy(out + pad, field.data(), field.size());
+namespace {
+
+// The record split by the program's record format, as FieldSplitter does, but walked in
+// place for speed. Gives up (nullopt) where a quoted field goes on over the line's end:
+// the caller then starts again with the splitter, which makes the line join.
+std::optional<LayoutEnd> layout_in_line(std::string_view record,
+                                        const std::vector<LayoutField>& layout, char* out,
+                                        std::size_t& n) {
+  using fixed_bytes::find_byte;
+  const char* d = record.data();
+  const std::size_t size = record.size();
+  char* o = out;
+  std::size_t index = 0;
+  std::size_t s = 0;  // start of the rest
+  while (s < size) {
+    std::size_t begin = s;
+    std::size_t end;
+    if (d[s] == '"') {
+      // The closing quote is one followed by a comma, or one that ends the record.
+      begin = s + 1;
+      std::size_t q = find_byte(d, begin, size, '"');
+      while (q + 1 < size && d[q + 1] != ',') q = find_byte(d, q + 1, size, '"');
+      if (q + 1 < size) {
+        end = q;
+        s = q + 2;
+      } else if (size - s >= 2 && d[size - 1] == '"') {
+        end = size - 1;
+        s = size;
+      } else {
+        return std::nullopt;  // a line join
+      }
+    } else {
+      end = find_byte(d, s, size, ',');
+      s = end < size ? end + 1 : size;
+    }
+    if (index == layout.size()) return LayoutEnd::TooManyFields;
+    const LayoutField& f = layout[index++];
+    o = fixed_bytes::justify(d + begin, end - begin, static_cast<std::size_t>(f.width), f.flag,
+                             true, true, o);
   }
-  return out + pad + field.size();
+  n = static_cast<std::size_t>(o - out);
+  return LayoutEnd::Done;
 }
+
+}  // namespace
 
 LayoutEnd layout_record(std::string_view record, LineSource* joins,
                         const std::vector<LayoutField>& layout, char* out, std::size_t& n) {
+  static_assert(LineReader::kReadSlack >= 16 && OutputFile::kSlack >= 32);
+  if (const std::optional<LayoutEnd> end = layout_in_line(record, layout, out, n)) return *end;
   WatchedLines watched(joins);
   FieldSplitter splitter(record, &watched);
   char* o = out;
@@ -57,7 +93,9 @@ LayoutEnd layout_record(std::string_view record, LineSource* joins,
     if (watched.ended()) return LayoutEnd::SourceEnded;
     if (index == layout.size()) return LayoutEnd::TooManyFields;
     const LayoutField& f = layout[index++];
-    o = justify(field.text, f.width, f.flag, true, o);
+    // A joined field lies in the splitter's own copy, with no slack after it.
+    o = fixed_bytes::justify(field.text.data(), field.text.size(),
+                             static_cast<std::size_t>(f.width), f.flag, true, false, o);
   }
   n = static_cast<std::size_t>(o - out);
   return LayoutEnd::Done;
@@ -65,9 +103,14 @@ LayoutEnd layout_record(std::string_view record, LineSource* joins,
 
 std::optional<std::string> comma_record_to_fixed(std::string_view record, LineSource* joins,
                                                  const std::vector<LayoutField>& layout) {
-  std::string out(total_width(layout), '\0');
+  std::string padded(record);  // the readable slack after the line
+  padded.append(LineReader::kReadSlack, '\0');
+  std::string out(total_width(layout) + OutputFile::kSlack, '\0');
   std::size_t n = 0;
-  if (layout_record(record, joins, layout, out.data(), n) != LayoutEnd::Done) return std::nullopt;
+  if (layout_record(std::string_view(padded).substr(0, record.size()), joins, layout, out.data(),
+                    n) != LayoutEnd::Done) {
+    return std::nullopt;
+  }
   out.resize(n);
   return out;
 }

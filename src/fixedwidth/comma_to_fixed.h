@@ -20,20 +20,15 @@ inline constexpr std::string_view kIncompatibleFieldCount = "Incompatible field 
 inline constexpr std::string_view kEndsInQuotedField =
     "The source file ends inside a quoted field; that record is not written.";
 
-// Writes `field` justified in `width` at `out` and returns the end. pad = width - its
-// length: blanks after it (L), blanks before it (R) or "0" characters before it (Z),
-// also before a minus sign. A longer field is cut to its first `width` characters when
-// `cut`, otherwise written whole.
-char* justify(std::string_view field, std::int64_t width, Justify flag, bool cut, char* out);
-
 enum class LayoutEnd {
   Done,           // the record is complete
   TooManyFields,  // the record has more fields than the layout has entries
   SourceEnded,    // a quoted field was still open when the source ended
 };
 
-// Lays out one record at `out` (room for the layout's total width), `n` the bytes
-// written. `joins` gives the continuation lines of quoted fields (may be null).
+// Lays out one record at `out` (room for the layout's total width and OutputFile::kSlack
+// more), `n` the bytes written. `record` has LineReader::kReadSlack readable bytes after
+// it. `joins` gives the continuation lines of quoted fields (may be null).
 [[nodiscard]] LayoutEnd layout_record(std::string_view record, LineSource* joins,
                                       const std::vector<LayoutField>& layout, char* out,
                                       std::size_t& n);

@@ -2,17 +2,24 @@
 
 #include <algorithm>
 
-#include "fixedwidth/comma_to_fixed.h"
-#include "fixedwidth/fixed_to_comma.h"
+#include "fixedwidth/fixed_bytes.h"
+#include "framework/output_file.h"
 
 namespace textmill {
 
 namespace {
 
+// The line at `out` (room for line_max() bytes and OutputFile::kSlack more); `line` has
+// LineReader::kReadSlack readable bytes after it.
 std::size_t to_line(std::string_view line, const std::vector<RestructureField>& fields, char* out) {
+  static_assert(LineReader::kReadSlack >= 32 && OutputFile::kSlack >= 32);
   char* o = out;
   for (const RestructureField& f : fields) {
-    o = justify(cut_field(line, f.start, f.length), f.width, f.flag, false, o);
+    const fixed_bytes::Span s =
+        fixed_bytes::trimmed(line.data(), line.size(), static_cast<std::size_t>(f.start - 1),
+                             static_cast<std::size_t>(f.length));
+    o = fixed_bytes::justify(line.data() + s.begin, s.size, static_cast<std::size_t>(f.width),
+                             f.flag, false, true, o);
   }
   return static_cast<std::size_t>(o - out);
 }
@@ -42,9 +49,12 @@ std::size_t sum_length(const std::vector<RestructureField>& fields) {
 }  // namespace
 
 std::string restructure_line(std::string_view line, const std::vector<RestructureField>& fields) {
-  std::string out(line_max(line.size(), fields.size(), sum_width(fields), sum_length(fields)),
+  std::string padded(line);  // the readable slack after the line
+  padded.append(LineReader::kReadSlack, '\0');
+  std::string out(line_max(line.size(), fields.size(), sum_width(fields), sum_length(fields)) +
+                      OutputFile::kSlack,
                   '\0');
-  out.resize(to_line(line, fields, out.data()));
+  out.resize(to_line(std::string_view(padded).substr(0, line.size()), fields, out.data()));
   return out;
 }
 

@@ -3,37 +3,56 @@
 #include <algorithm>
 #include <cstring>
 
+#include "fixedwidth/fixed_bytes.h"
+#include "framework/output_file.h"
+
 namespace textmill {
 
 namespace {
 
-// The record at `out`, which has room for record_max() bytes.
-std::size_t to_record(std::string_view line, const std::vector<ExtractionField>& fields,
-                      char* out) {
-  char* o = out;
+std::vector<FieldCut> cuts_of(const std::vector<ExtractionField>& fields) {
+  std::vector<FieldCut> cuts;
   for (const ExtractionField& f : fields) {
-    const std::string_view field = cut_field(line, f.start, f.length);
-    if (&f != fields.data()) *o++ = ',';
-    if (!f.numeric) *o++ = '"';
-    std::memcpy(o, field.data(), field.size());
-    o += field.size();
-    if (!f.numeric) *o++ = '"';
+    // The tables hold numbers of 1 or more, up to 10^15; anything else cuts nothing.
+    const bool usable = f.start >= 1 && f.length >= 1;
+    cuts.push_back({usable ? static_cast<std::size_t>(f.start - 1) : SIZE_MAX,
+                    usable ? static_cast<std::size_t>(f.length) : 0, f.numeric});
   }
-  return static_cast<std::size_t>(o - out);
+  return cuts;
+}
+
+std::size_t total_length(const std::vector<FieldCut>& cuts) {
+  std::size_t total = 0;
+  // Saturating: many lengths of up to 10^15 each would overflow.
+  for (const FieldCut& c : cuts) total = std::min(total + c.length, std::size_t{1} << 62);
+  return total;
 }
 
 // Every field takes at most the whole line, or its length, and three bytes more.
-std::size_t record_max(std::size_t line, std::size_t fields, std::int64_t total_length) {
-  const std::size_t cut =
-      std::min<std::size_t>(static_cast<std::size_t>(total_length), line * fields);
-  return cut + 3 * fields;
+std::size_t record_max(std::size_t line, std::size_t fields, std::size_t total_length) {
+  return std::min(total_length, line * fields) + 3 * fields;
 }
 
-std::int64_t total_length(const std::vector<ExtractionField>& fields) {
-  std::int64_t total = 0;
-  // Saturating: many lengths of up to 10^15 each would overflow.
-  for (const ExtractionField& f : fields) total = std::min(total + f.length, std::int64_t{1} << 62);
-  return total;
+// The record at `out`, which has room for record_max() bytes and OutputFile::kSlack
+// more; `line` has LineReader::kReadSlack readable bytes after it.
+std::size_t to_record(std::string_view line, const std::vector<FieldCut>& cuts, char* out) {
+  static_assert(LineReader::kReadSlack >= 32 && OutputFile::kSlack >= 32);
+  const char* data = line.data();
+  char* o = out;
+  bool first = true;
+  for (const FieldCut& c : cuts) {
+    const fixed_bytes::Span f = fixed_bytes::trimmed(data, line.size(), c.begin, c.length);
+    *o = ',';  // overwritten before the first field
+    o += !first;
+    first = false;
+    *o = '"';
+    o += !c.numeric;
+    fixed_bytes::copy(o, data + f.begin, f.size);
+    o += f.size;
+    *o = '"';
+    o += !c.numeric;
+  }
+  return static_cast<std::size_t>(o - out);
 }
 
 }  // namespace
@@ -51,17 +70,21 @@ std::string_view cut_field(std::string_view line, std::int64_t start, std::int64
 
 std::string fixed_line_to_record(std::string_view line,
                                  const std::vector<ExtractionField>& fields) {
-  std::string out(record_max(line.size(), fields.size(), total_length(fields)), '\0');
-  out.resize(to_record(line, fields, out.data()));
+  const std::vector<FieldCut> cuts = cuts_of(fields);
+  std::string padded(line);  // the readable slack after the line
+  padded.append(LineReader::kReadSlack, '\0');
+  std::string out(record_max(line.size(), cuts.size(), total_length(cuts)) + OutputFile::kSlack,
+                  '\0');
+  out.resize(to_record(std::string_view(padded).substr(0, line.size()), cuts, out.data()));
   return out;
 }
 
-FixedToComma::FixedToComma(std::vector<ExtractionField> fields)
-    : fields_(std::move(fields)), total_length_(total_length(fields_)) {}
+FixedToComma::FixedToComma(const std::vector<ExtractionField>& fields)
+    : cuts_(cuts_of(fields)), total_length_(total_length(cuts_)) {}
 
 void FixedToComma::line(std::string_view text, LineReader& /*source*/, RecordSink& out) {
-  char* room = out.record_space(record_max(text.size(), fields_.size(), total_length_));
-  out.finish_record(to_record(text, fields_, room));
+  char* room = out.record_space(record_max(text.size(), cuts_.size(), total_length_));
+  out.finish_record(to_record(text, cuts_, room));
 }
 
 }  // namespace textmill

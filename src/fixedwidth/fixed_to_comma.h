@@ -23,15 +23,22 @@ namespace textmill {
 [[nodiscard]] std::string fixed_line_to_record(std::string_view line,
                                                const std::vector<ExtractionField>& fields);
 
+// A field as the conversion uses it: 0-based, in bytes.
+struct FieldCut {
+  std::size_t begin = 0;
+  std::size_t length = 0;
+  bool numeric = false;
+};
+
 class FixedToComma final : public LineMethod {
  public:
-  explicit FixedToComma(std::vector<ExtractionField> fields);
+  explicit FixedToComma(const std::vector<ExtractionField>& fields);
   void line(std::string_view text, LineReader& source, RecordSink& out) override;
   [[nodiscard]] bool uses_source() const override { return false; }
 
  private:
-  std::vector<ExtractionField> fields_;
-  std::int64_t total_length_ = 0;
+  std::vector<FieldCut> cuts_;
+  std::size_t total_length_ = 0;
 };
 
 }  // namespace textmill

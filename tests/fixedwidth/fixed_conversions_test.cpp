@@ -36,6 +36,14 @@ TEST(FixedToComma, CutsTrimsAndQuotes) {
        {{4, 3, false}, {1, 2, false}, {4, 3, true}},
        "\"def\",\"ab\",def"},
       {"no fields: an empty record", "abc", {}, ""},
+      {"an empty numeric field first",
+       "  x",
+       {{1, 2, true}, {3, 1, false}, {9, 1, true}},
+       ",\"x\","},
+      {"a field longer than a short copy",
+       std::string(40, 'y'),
+       {{2, 30, false}},
+       "\"" + std::string(30, 'y') + "\""},
       {"length beyond any line", "abc", {{2, 1000000000000000, false}}, "\"bc\""},
   };
   for (const auto& c : cases) {
