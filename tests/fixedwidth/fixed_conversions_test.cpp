@@ -223,3 +223,25 @@ TEST(FixedRoundTrip, FixedToCommaToFixedGivesTheRecordsBack) {
 
 }  // namespace
 }  // namespace textmill
+
+namespace textmill {
+namespace {
+
+// Every byte value but the line's own terminator comes through unchanged.
+TEST(FixedBytes, EveryByteValueIsCopied) {
+  std::string bytes;
+  for (int b = 0; b < 256; ++b) {
+    if (b != '\r' && b != ' ') bytes.push_back(static_cast<char>(b));
+  }
+  EXPECT_EQ(fixed_line_to_record(bytes, {{1, 300, true}}), bytes);
+  EXPECT_EQ(restructure_line("  " + bytes, {{300, Justify::Left, 1, 300}}),
+            bytes + std::string(300 - bytes.size(), ' '));
+  std::string plain = bytes;
+  std::erase_if(plain, [](char c) { return c == ',' || c == '"'; });
+  EXPECT_EQ(
+      comma_record_to_fixed(plain + ",x", nullptr, {{260, Justify::Right}, {1, Justify::Left}}),
+      std::string(260 - plain.size(), ' ') + plain + "x");
+}
+
+}  // namespace
+}  // namespace textmill

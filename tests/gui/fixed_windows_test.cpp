@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -258,6 +259,39 @@ TEST_F(Conv2fixTest, AnEmptySourceSetsTheBusyPointerOnceAndWritesNothing) {
   EXPECT_TRUE(platform.boxes.empty());
   EXPECT_EQ(read_file(dir.file("out.txt")), "");
   EXPECT_EQ(platform.busy_sets, 1);
+}
+
+// Conv2fix runs its own loop: closing it inside the yield ends the run at the record
+// boundary without a question, keeps the records, and then the window goes.
+TEST(FixedMenuTest, ClosingConv2fixDuringItsRunEndsItAtTheRecordBoundary) {
+  ScriptedPlatform platform;
+  auto frame = std::make_unique<MDIForm1>(platform);
+  show_active(frame.get());
+  TempDir dir;
+  std::string source;
+  for (int i = 0; i < 5000; ++i) source += std::to_string(i) + ",x\r\n";
+  write_file(dir.file("in.txt"), source);
+  write_file(dir.file("layout.txt"), "5,R\r\n1,L");
+  named<QAction>(frame.get(), "mnuComma")->trigger();
+  QPointer<QWidget> conv = frame->child_window(QStringLiteral("mnuComma"));
+  type_into(conv, "Specbox", dir.file("layout.txt"));
+  bool closed_during_run = false;
+  platform.on_yield = [&](int n) {
+    if (n != 1) return;
+    click(conv, "Stopbutton");  // closing wins over the stop question
+    click(conv, "OKButton_1");
+    closed_during_run = conv && !conv->isVisible();
+  };
+  execute_with(conv, dir.file("in.txt"), dir.file("out.txt"));
+  platform.on_yield = nullptr;
+  process_deferred_deletes();
+  EXPECT_TRUE(platform.boxes.empty());
+  EXPECT_FALSE(closed_during_run);
+  EXPECT_TRUE(conv.isNull());
+  EXPECT_EQ(read_file(dir.file("out.txt")), "    0x\r\n");
+  EXPECT_EQ(platform.busy_depth, 0);
+  frame.reset();
+  process_deferred_deletes();
 }
 
 TEST(FixedMenuTest, EachEntryOpensItsWindowAndFixedwformIsShared) {
