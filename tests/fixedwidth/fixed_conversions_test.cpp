@@ -85,10 +85,14 @@ TEST(CommaToFixed, QuotedFieldsGoOnOverLineEnds) {
   EXPECT_EQ(comma_record_to_fixed("\"first", &more, {{14, L}, {2, L}}),
             std::string("first\r\nsecond x "));
   MemoryLines none({});
-  std::string out(10, '\0');
+  // The record with the slack a line from the reader has after it; room with the slack of
+  // the output.
+  const std::string record = "a,\"open" + std::string(LineReader::kReadSlack, '\0');
+  std::string out(10 + OutputFile::kSlack, '\0');
   std::size_t n = 0;
-  EXPECT_EQ(layout_record("a,\"open", &none, {{5, L}, {5, L}}, out.data(), n),
-            LayoutEnd::SourceEnded);
+  EXPECT_EQ(
+      layout_record(std::string_view(record).substr(0, 7), &none, {{5, L}, {5, L}}, out.data(), n),
+      LayoutEnd::SourceEnded);
 }
 
 TEST(FixedRestructure, TrimsJustifiesAndNeverCuts) {
