@@ -18,6 +18,9 @@
 //   make_tab_data group     PATH MB   a vertical listing of one single group (one record),
 //                                     ended by an empty line
 //   make_tab_data longlines PATH MB   lines of 32 MB each (CR LF included)
+//   make_tab_data fixed     PATH MB   fixed-width records of 80 characters, CR LF: ten
+//                                     fields of 8, text left-justified and numbers
+//                                     right-justified by turns
 // tsv, short and line fill exactly MB megabytes, cutting the last line. The other modes
 // end at the last whole line, group line or field that fits, so files end cleanly.
 
@@ -142,10 +145,28 @@ void vertical_group(Rng& rng, std::string& out) {
 
 constexpr std::size_t kLongLine = std::size_t{32} << 20;
 
+// One record of ten 8-character fields: text (1-7 characters, no comma or quote) padded
+// with blanks after it, then a number (1-7 digits) padded with blanks before it.
+void fixed_record(Rng& rng, std::string& out) {
+  for (int f = 0; f < 10; ++f) {
+    std::string field;
+    if (f % 2 == 0) {
+      text(rng, field, kPlain, sizeof kPlain - 1, 1, 7);
+      while (!field.empty() && field.back() == ' ') field.pop_back();
+      field.resize(8, ' ');
+    } else {
+      text(rng, field, "0123456789", 10, 1, 7);
+      field.insert(0, 8 - field.size(), ' ');
+    }
+    out += field;
+  }
+  out += "\r\n";
+}
+
 bool known(const std::string& mode) {
   if (mode == "csv10") return true;
   for (const char* m : {"tsv", "short", "line", "pipe", "colons", "csv", "vertical", "lines",
-                        "csvline", "miscline", "group", "longlines"}) {
+                        "csvline", "miscline", "group", "longlines", "fixed"}) {
     if (mode == m) return true;
   }
   return false;
@@ -157,7 +178,7 @@ int main(int argc, char** argv) {
   if (argc != 4 || !known(argv[1])) {
     std::fprintf(stderr,
                  "usage: make_tab_data tsv|short|line|pipe|colons|csv|vertical|lines|"
-                 "csvline|miscline|group|longlines PATH MB\n");
+                 "csvline|miscline|group|longlines|fixed PATH MB\n");
     return 2;
   }
   const std::string mode = argv[1];
@@ -208,6 +229,8 @@ int main(int argc, char** argv) {
       } else if (mode == "group") {
         text(rng, chunk, kChars, sizeof kChars - 1, 2, 14);
         chunk += "\r\n";
+      } else if (mode == "fixed") {
+        fixed_record(rng, chunk);
       } else {  // longlines
         const std::size_t start = chunk.size();
         text(rng, chunk, kChars, sizeof kChars - 1, 2, 14);

@@ -269,3 +269,56 @@ long_row "combine-records --records 3" 96 "the 96 MB record" "3-4: record + its 
 expect "output lines" "$(lines_of "$data/out")" 3
 expect "output size" "$(stat -c %s "$data/out")" $((in_size - 5))
 rm -f "$data/out"
+
+# --- Fixed-width conversions: 80-character records of ten 8-character fields.
+gen fixed "$data/fixed-200.txt" 200
+fx="$data/fixed"
+printf '1,8\r\n9,8,N\r\n17,8\r\n25,8,N\r\n33,8\r\n41,8,N\r\n49,8\r\n57,8,N\r\n65,8\r\n73,8,N\r\n' \
+  >"$fx-extract.txt"
+printf '8,L\r\n8,R\r\n8,L\r\n8,R\r\n8,L\r\n8,R\r\n8,L\r\n8,R\r\n8,L\r\n8,Z\r\n' >"$fx-layout.txt"
+# The fields in reverse order, numbers in 10 characters, texts in 8.
+printf '10,Z|73,8\r\n8,L|65,8\r\n10,R|57,8\r\n8,L|49,8\r\n10,R|41,8\r\n8,L|33,8\r\n' >"$fx-restr.txt"
+printf '10,R|25,8\r\n8,L|17,8\r\n10,R|9,8\r\n8,L|1,8\r\n' >>"$fx-restr.txt"
+printf 'column,start,length\n' >"$fx-schema.csv"
+for i in 0 1 2 3 4 5 6 7 8 9; do printf 'f%s,%s,8\n' "$i" $((i * 8)) >>"$fx-schema.csv"; done
+fixed_awk() {
+  awk 'function t(s) { sub(/^ +/, "", s); sub(/ +$/, "", s); return s }
+  { printf "\"%s\",%s,\"%s\",%s,\"%s\",%s,\"%s\",%s,\"%s\",%s\r\n", t(substr($0, 1, 8)),
+      t(substr($0, 9, 8)), t(substr($0, 17, 8)), t(substr($0, 25, 8)), t(substr($0, 33, 8)),
+      t(substr($0, 41, 8)), t(substr($0, 49, 8)), t(substr($0, 57, 8)), t(substr($0, 65, 8)),
+      t(substr($0, 73, 8)) }' "$src" >"$data/out"
+}
+fixed_in2csv() { in2csv -f fixed -s "$fx-schema.csv" "$src" >"$data/out"; }
+
+section "$data/fixed-200.txt" "200 MB fixed-width file, 80-character records of 10 fields"
+in_lines=$(lines_of "$src")
+cli_row 0.25 "fixed-to-comma" fixed-to-comma --spec "$fx-extract.txt"
+t_fixed=$t
+expect "output lines" "$(lines_of "$data/out")" "$in_lines"
+# Text fields keep their quotes: five pairs a record.
+expect "quotes" "$(count_of "$data/out" '"')" $((10 * in_lines))
+[ -s "$data/fixedcsv-200.txt" ] || cp "$data/out" "$data/fixedcsv-200.txt"
+peer_row "awk substr" "$t_fixed" "fixed-to-comma" fixed_awk
+if command -v in2csv >/dev/null 2>&1; then
+  peer_row "in2csv -f fixed" "$t_fixed" "fixed-to-comma" fixed_in2csv
+else
+  printf '  %-28s %s\n' "in2csv -f fixed" "csvkit not installed"
+fi
+cli_row 0.25 "fixed-restructure" fixed-restructure --spec "$fx-restr.txt"
+expect "output size" "$(stat -c %s "$data/out")" $((92 * in_lines))
+
+section "$data/fixedcsv-200.txt" "The comma-delimited output of fixed-to-comma above"
+in_lines=$(lines_of "$src")
+cli_row 0.25 "comma-to-fixed" comma-to-fixed --spec "$fx-layout.txt"
+# Every field fits its 8 characters: records of 80 and CR LF.
+expect "output size" "$(stat -c %s "$data/out")" $((82 * in_lines))
+
+echo "Peak memory of textmill-cli, fixed-width conversions:"
+mem_row "fixed-to-comma" fixed-to-comma --spec "$fx-extract.txt" "$data/fixed-200.txt"
+mem_row "fixed-restructure" fixed-restructure --spec "$fx-restr.txt" "$data/fixed-200.txt"
+mem_row "comma-to-fixed" comma-to-fixed --spec "$fx-layout.txt" "$data/fixedcsv-200.txt"
+long_row "fixed-to-comma" 256 "the 256 MB line" "about 1-2: the line + its block" \
+  fixed-to-comma --spec "$fx-extract.txt" "$data/line-256.txt"
+long_row "fixed-restructure" 256 "the 256 MB line" "about 1-2: the line + its block" \
+  fixed-restructure --spec "$fx-restr.txt" "$data/line-256.txt"
+rm -f "$data/out"

@@ -16,6 +16,11 @@ add_library(textmill_gui STATIC
   delimited/vert2comma.cpp
   delimited/HTMLform.cpp
   delimited/Combrecords.cpp
+  fixedwidth/SpecWindow.cpp
+  fixedwidth/Fixedwform.cpp
+  fixedwidth/Conv2fix.cpp
+  fixedwidth/FW_restr.cpp
+  fixedwidth/Fixedtxt.cpp
 )
 set_target_properties(textmill_gui PROPERTIES AUTOMOC ON)
 target_link_libraries(textmill_gui PUBLIC textmill_engine Qt6::Widgets)

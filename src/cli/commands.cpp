@@ -15,6 +15,10 @@
 #include "delimited/misc_to_comma.h"
 #include "delimited/tab_to_comma.h"
 #include "delimited/vertical_to_comma.h"
+#include "fixedwidth/comma_to_fixed.h"
+#include "fixedwidth/fixed_restructure.h"
+#include "fixedwidth/fixed_spec.h"
+#include "fixedwidth/fixed_to_comma.h"
 #include "framework/file_status.h"
 #include "framework/line_reader.h"
 #include "framework/output_file.h"
@@ -296,6 +300,92 @@ int reformat(std::span<const std::string> args) {
   return kFailure;
 }
 
+// The fixed-width commands take a specification file (--spec), read before any
+// other file is opened, so that a bad one creates and changes nothing.
+template <class Entry>
+std::vector<Entry> spec_of(const std::string& path, SpecTable<Entry> (*read)(const std::string&)) {
+  SpecTable<Entry> table = read(path);
+  if (!table.ok()) throw Failure{table.error};
+  return std::move(table.fields);
+}
+
+// The checks of the windows, in their order, before the specification is read: equal
+// names, then the destination that is not empty (refused without --append).
+void check_fixed_files(const FileArgs& f) {
+  const bool from_stdin = f.source == "-";
+  const bool to_stdout = f.dest == "-";
+  if (!from_stdin && !to_stdout && (same_name(f.source, f.dest) || same_file(f.source, f.dest))) {
+    throw Failure{"Destination and Source files must have different names."};
+  }
+  if (!to_stdout && !f.append) {
+    auto size = file_size(f.dest);
+    if (size && *size > 0) {
+      throw Failure{
+          "Destionation file is not empty.  OK to append to the file?\n"
+          "(nothing written; give --append to add to it)"};
+    }
+  }
+}
+
+int fixed_to_comma(std::span<const std::string> args) {
+  std::optional<std::string> spec;
+  FileArgs f = parse_files(args, {{"--spec", nullptr, &spec}});
+  if (!spec) throw UsageError{"--spec is required"};
+  check_fixed_files(f);
+  FixedToComma method(spec_of(*spec, read_extraction_spec));
+  f.append = true;  // already asked
+  return run_standard(f, method);
+}
+
+int fixed_restructure(std::span<const std::string> args) {
+  std::optional<std::string> spec;
+  FileArgs f = parse_files(args, {{"--spec", nullptr, &spec}});
+  if (!spec) throw UsageError{"--spec is required"};
+  check_fixed_files(f);
+  FixedRestructure method(spec_of(*spec, read_restructure_spec));
+  f.append = true;  // already asked
+  return run_standard(f, method);
+}
+
+// Its own order and texts: the destination is opened (and created) before the source,
+// and the run ends at its first failure.
+int comma_to_fixed(std::span<const std::string> args) {
+  std::optional<std::string> spec;
+  FileArgs f = parse_files(args, {{"--spec", nullptr, &spec}});
+  if (!spec) throw UsageError{"--spec is required"};
+  check_fixed_files(f);
+  const bool from_stdin = f.source == "-";
+  const bool to_stdout = f.dest == "-";
+  const std::vector<LayoutField> layout = spec_of(*spec, read_layout_spec);
+  OutputFile dest;
+  if (to_stdout) {
+    dest.open_fd(STDOUT_FILENO, "standard output");
+  } else if (!dest.open_append(f.dest)) {
+    throw Failure{"Invalid Destination File"};
+  }
+  LineReader source;
+  if (from_stdin) {
+    source.open_fd(STDIN_FILENO, "standard input");
+    source.set_interrupt_flag(&g_stop);
+  } else if (!source.open(f.source)) {
+    dest.close();
+    throw Failure{"Invalid Source File"};
+  }
+  CliHost host;
+  const CommaToFixedResult r = run_comma_to_fixed(source, dest, layout, host);
+  if (r.failure == LayoutEnd::TooManyFields) throw Failure{std::string(kIncompatibleFieldCount)};
+  if (r.run.last_error) {
+    throw Failure{r.run.last_error->path + ": " + r.run.last_error->description()};
+  }
+  if (r.failure == LayoutEnd::SourceEnded) throw Failure{std::string(kEndsInQuotedField)};
+  if (r.run.end != RunEnd::Exhausted) {
+    std::fprintf(stderr, "Stopped after %llu records; they are kept.\n",
+                 static_cast<unsigned long long>(r.run.records));
+    return kFailure;
+  }
+  return kOk;
+}
+
 const Command kCommands[] = {
     {"tab-to-comma", "Tab-separated to comma-delimited: every field quoted.",
      "[--append] SOURCE DEST   ('-' for standard input or output)", tab_to_comma},
@@ -310,6 +400,15 @@ const Command kCommands[] = {
      "[--append] SOURCE DEST", html_table},
     {"combine-records", "Every N lines joined into one, with commas between them.",
      "--records N [--append] SOURCE DEST", combine_records},
+    {"fixed-to-comma", "Fixed-width to comma-delimited, fields as an extraction spec says.",
+     "--spec FILE [--append] SOURCE DEST   (FILE: one 'start,length[,N]' a line)", fixed_to_comma},
+    {"comma-to-fixed", "Comma-delimited to fixed-width, fields as a layout spec says.",
+     "--spec FILE [--append] SOURCE DEST   (FILE: one 'width,flag' a line; flag L, R or Z)",
+     comma_to_fixed},
+    {"fixed-restructure",
+     "Fixed-width to another fixed-width layout, as a restructuring spec says.",
+     "--spec FILE [--append] SOURCE DEST   (FILE: one 'width,flag|start,length' a line)",
+     fixed_restructure},
     {"reformat", "Comma-delimited records rewritten by a spec file (.asc) of the Reformat window.",
      "--spec FILE.asc [--append] SOURCE [DEST]   (without DEST: TEMP.TXT in the program "
      "directory; DEST '-' is standard output)",

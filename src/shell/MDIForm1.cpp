@@ -17,6 +17,10 @@
 #include "delimited/Tabform.h"
 #include "delimited/Verticalform.h"
 #include "delimited/vert2comma.h"
+#include "fixedwidth/Conv2fix.h"
+#include "fixedwidth/FW_restr.h"
+#include "fixedwidth/Fixedtxt.h"
+#include "fixedwidth/Fixedwform.h"
 #include "framework/ToolWindow.h"
 #include "framework/platform.h"
 #include "shell/Support.h"
@@ -37,16 +41,20 @@ struct MethodEntry {
 // The Methods menu, in menu order.
 const MethodEntry kMethods[] = {
     {"mnuReformat", "&Reformat Comma-Delimited ", nullptr},  // the caption ends with a blank
-    {"mnuFixedLength", "&Fixed Width Files to Comma-Delimited", nullptr},
-    {"mnuComma", "&Comma-Delimited to Fixed Width", nullptr},
-    {"mnuFixedrestruct", "Fixed-Width Restr&ucturing", nullptr},
+    {"mnuFixedLength", "&Fixed Width Files to Comma-Delimited",
+     [](Platform& p) -> QWidget* { return new Fixedwform(p); }},
+    {"mnuComma", "&Comma-Delimited to Fixed Width",
+     [](Platform& p) -> QWidget* { return new Conv2fix(p); }},
+    {"mnuFixedrestruct", "Fixed-Width Restr&ucturing",
+     [](Platform& p) -> QWidget* { return new FW_restr(p); }},
     {"mnuVertical", "Comma-Delimited to &Vertical Listing",
      [](Platform& p) -> QWidget* { return new Verticalform(p); }},
     {"mnuVert2Comma", "Vertical &Listing to Comma-Delimited",
      [](Platform& p) -> QWidget* { return new vert2comma(p); }},
     {"mnuTabconversion", "&Tab-Separated to Comma-Delimited",
      [](Platform& p) -> QWidget* { return new Tabform(p); }},
-    {"mnuFixedBuilder", "Fixed Width File &Builder", nullptr},
+    {"mnuFixedBuilder", "Fixed Width File &Builder",
+     [](Platform& p) -> QWidget* { return new Fixedtxt(p); }},
     {"mnuMisc", "&Miscellaneous to Comma-Delimited",
      [](Platform& p) -> QWidget* { return new Misccon(p); }},
     {"mnuCombRecords", "Combine R&ecords",
@@ -129,6 +137,14 @@ void MDIForm1::build_menus() {
 QWidget* MDIForm1::child_window(const QString& menu_name) const {
   const QPointer<QMdiSubWindow> sub = children_.value(menu_name).sub;
   return sub ? sub->widget() : nullptr;
+}
+
+void MDIForm1::open_method(const QString& menu_name) {
+  for (const MethodEntry& entry : kMethods) {
+    if (entry.make != nullptr && menu_name == QLatin1String(entry.name)) {
+      open_child(menu_name, entry.make);
+    }
+  }
 }
 
 void MDIForm1::open_child(const QString& menu_name, Factory make) {

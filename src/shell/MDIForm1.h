@@ -24,6 +24,10 @@ class MDIForm1 final : public QMainWindow {
   // The open child window that the menu entry `menu_name` shows ("mnuTabconversion",
   // "mnuSupport"), or null.
   [[nodiscard]] QWidget* child_window(const QString& menu_name) const;
+  // Shows the window of the Methods entry `menu_name` as the entry does: the one open
+  // instance, or a new one. For other windows that open a method window
+  // ("mnuFixedLength" from the reformat window).
+  void open_method(const QString& menu_name);
 
  signals:
   // The frame has closed: every window is gone and the program ends.

@@ -68,6 +68,19 @@ int main(int argc, char** argv) {
     QWidget* window = frame.child_window(QString::fromLatin1(w.menu));
     ok = save(window ? window->parentWidget() : nullptr, dir, w.file) && ok;
   }
+  // The fixed-width windows, the same way.
+  const std::pair<const char*, const char*> kFixedWindows[] = {
+      {"mnuFixedLength", "Fixedwform.png"},
+      {"mnuComma", "Conv2fix.png"},
+      {"mnuFixedrestruct", "FW_restr.png"},
+      {"mnuFixedBuilder", "Fixedtxt.png"},
+  };
+  for (const auto& [menu, file] : kFixedWindows) {
+    trigger(&frame, menu);
+    QTest::qWait(50);
+    QWidget* window = frame.child_window(QString::fromLatin1(menu));
+    ok = save(window ? window->parentWidget() : nullptr, dir, file) && ok;
+  }
 
   trigger(&frame, "mnuSupport");
   QTest::qWait(50);

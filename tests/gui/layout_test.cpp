@@ -6,6 +6,10 @@
 #include <QStyleOptionButton>
 
 #include "delimited/Tabform.h"
+#include "fixedwidth/Conv2fix.h"
+#include "fixedwidth/FW_restr.h"
+#include "fixedwidth/Fixedtxt.h"
+#include "fixedwidth/Fixedwform.h"
 #include "gui/gui_support.h"
 #include "shell/Support.h"
 
@@ -46,6 +50,20 @@ TEST(LayoutTest, CaptionsFitTheirControls) {
   expect_captions_fit(&tab);
   Support support(platform);
   expect_captions_fit(&support);
+}
+
+TEST(LayoutTest, FixedWidthWindowCaptionsFit) {
+  ScriptedPlatform platform;
+  Fixedwform fixedw(platform);
+  Conv2fix conv(platform);
+  FW_restr restr(platform);
+  for (ToolWindow* w : std::initializer_list<ToolWindow*>{&fixedw, &conv, &restr}) {
+    SCOPED_TRACE(w->objectName().toStdString());
+    w->show_count(9999999);  // the wider counter of these windows
+    expect_captions_fit(w);
+  }
+  Fixedtxt builder(platform);
+  expect_captions_fit(&builder);
 }
 
 }  // namespace

@@ -1,0 +1,204 @@
+#include "fixedwidth/Fixedtxt.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextBlock>
+
+#include "fixedwidth/builder_document.h"
+#include "framework/file_status.h"
+#include "framework/platform.h"
+
+namespace textmill {
+
+namespace {
+
+const QString kFilter = QStringLiteral("Text Files(*.txt)|*.txt");
+
+QAction* add_item(QMenu* menu, const char* name, const char* caption) {
+  QAction* action = menu->addAction(QString::fromLatin1(caption));
+  action->setObjectName(QString::fromLatin1(name));
+  return action;
+}
+
+}  // namespace
+
+Fixedtxt::Fixedtxt(Platform& platform, QWidget* parent)
+    : QWidget(parent),
+      platform_(platform),
+      menu_bar_(new QMenuBar(this)),
+      position_box_(nullptr),
+      text_(nullptr) {
+  setObjectName(QStringLiteral("Fixedtxt"));
+  setWindowTitle(QStringLiteral("Fixed-Width File Builder"));
+
+  menu_bar_->setNativeMenuBar(false);
+  QMenu* file = menu_bar_->addMenu(QStringLiteral("&File"));
+  file->setObjectName(QStringLiteral("mnufile"));
+  connect(add_item(file, "mnuNew", "&New"), &QAction::triggered, this, &Fixedtxt::mnuNew_Click);
+  connect(add_item(file, "mnuOpen", "&Open File "), &QAction::triggered, this,
+          &Fixedtxt::mnuOpen_Click);
+  connect(add_item(file, "mnuSaveAs", "Save &As"), &QAction::triggered, this,
+          &Fixedtxt::mnuSaveAs_Click);
+  connect(add_item(file, "mnuSave", "&Save"), &QAction::triggered, this, &Fixedtxt::mnuSave_Click);
+  file->addSeparator();
+  connect(add_item(file, "mnuClose", "&Close"), &QAction::triggered, this,
+          [this] { frame()->close(); });
+  QMenu* help = menu_bar_->addMenu(QStringLiteral("&Help"));
+  help->setObjectName(QStringLiteral("mnuHelp"));
+  connect(add_item(help, "mnuOnlineHelp", "Online &Help"), &QAction::triggered, this,
+          [this] { platform_.show_help(this); });
+
+  auto* client = new QWidget(this);
+  client->setObjectName(QStringLiteral("client"));
+  const auto place = [this](QWidget* w, int left, int top, int width, int height) {
+    w->setGeometry(platform_.twips_x(left), platform_.twips_y(top), platform_.twips_x(width),
+                   platform_.twips_y(height));
+  };
+  auto* caption =
+      new QLabel(QStringLiteral("Position of Character (right of insertion point)"), client);
+  caption->setObjectName(QStringLiteral("Label1"));
+  place(caption, 180, 120, 4095, 255);
+  position_box_ = new QLabel(client);
+  position_box_->setObjectName(QStringLiteral("Positionbox"));
+  position_box_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  place(position_box_, 240, 420, 3075, 585);
+  auto* close = new QPushButton(QStringLiteral("&Close"), client);
+  close->setObjectName(QStringLiteral("closebutton"));
+  close->setAutoDefault(false);
+  place(close, 6360, 630, 855, 405);
+  connect(close, &QPushButton::clicked, this, [this] { frame()->close(); });
+
+  text_ = new QPlainTextEdit(client);
+  text_->setObjectName(QStringLiteral("Text1"));
+  // Columns line up in a fixed-pitch font, which is what a fixed-width file is about.
+  text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  text_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  text_->setWordWrapMode(QTextOption::WrapAnywhere);
+  text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  text_->installEventFilter(this);
+  text_->viewport()->installEventFilter(this);
+  place(text_, 240, 1140, 6975, 3105);
+
+  const int bar = menu_bar_->sizeHint().height();
+  const int w = platform_.twips_x(7365);
+  const int h = platform_.twips_y(4380);
+  menu_bar_->setGeometry(0, 0, w, bar);
+  client->setGeometry(0, bar, w, h);
+  setFixedSize(w, bar + h);
+}
+
+QWidget* Fixedtxt::frame() {
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) return sub;
+  return this;
+}
+
+std::string Fixedtxt::document() const {
+  const QString raw = text_->document()->toRawText();
+  return document_bytes(
+      std::u16string_view(reinterpret_cast<const char16_t*>(raw.utf16()), std::size_t(raw.size())));
+}
+
+bool Fixedtxt::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == text_ && event->type() == QEvent::KeyPress) {
+    // Shift+Enter would make a line break inside a paragraph, which is no CR LF of the
+    // file: every Enter starts a new line the same way.
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+        (key->modifiers() & Qt::ShiftModifier)) {
+      text_->textCursor().insertBlock();
+      text_->ensureCursorVisible();
+      return true;
+    }
+  }
+  if (watched == text_ && event->type() == QEvent::KeyRelease) show_position(false);
+  if (watched == text_->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    show_position(true);
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+int Fixedtxt::offset_of(int position) const {
+  return position + text_->document()->findBlock(position).blockNumber();
+}
+
+void Fixedtxt::show_position(bool mouse) {
+  const QTextCursor cursor = text_->textCursor();
+  const int first = offset_of(cursor.selectionStart());
+  if (!mouse || !cursor.hasSelection()) {
+    position_box_->setText(QString::number(first + 1));
+    return;
+  }
+  const int length = offset_of(cursor.selectionEnd()) - first;
+  position_box_->setText(
+      QStringLiteral("%1 - %2 (%3)").arg(first + 1).arg(first + length).arg(length));
+}
+
+void Fixedtxt::mnuNew_Click() {
+  // Asks nothing and keeps the file name: a Save now replaces that file.
+  text_->clear();
+}
+
+void Fixedtxt::mnuOpen_Click() {
+  const std::optional<QString> chosen = platform_.open_file(this, kFilter);
+  if (!chosen) return;
+  const QString previous = file_name_;
+  file_name_ = *chosen;
+  const LoadedDocument doc = load_document(QFile::encodeName(*chosen).toStdString());
+  if (doc.end == LoadEnd::TooLarge) {
+    // Not kept as the file name: a Save must not replace a file the user never saw.
+    file_name_ = previous;
+    platform_.message_box(this,
+                          QStringLiteral("The file is too large for the File Builder (more than "
+                                         "%1 MB).")
+                              .arg(kBuilderMaxBytes >> 20),
+                          BoxIcon::Exclamation, BoxButtons::Ok);
+    return;
+  }
+  // A file that cannot be read changes nothing and says nothing.
+  if (doc.end != LoadEnd::Loaded) return;
+  const std::u16string text = document_text(doc.bytes);
+  text_->setPlainText(QString::fromUtf16(text.data(), qsizetype(text.size())));
+}
+
+void Fixedtxt::mnuSave_Click() {
+  if (file_name_.isEmpty()) {
+    mnuSaveAs_Click();
+    return;
+  }
+  write_file();
+}
+
+void Fixedtxt::mnuSaveAs_Click() {
+  const std::optional<QString> chosen = platform_.save_file(this, kFilter);
+  if (!chosen) return;
+  if (file_exists(QFile::encodeName(*chosen).toStdString()) &&
+      platform_.message_box(this,
+                            QStringLiteral("File already exists.  OK to over-write existing file?"),
+                            BoxIcon::Exclamation, BoxButtons::OkCancel,
+                            QStringLiteral("Please Note")) != BoxAnswer::Ok) {
+    file_name_.clear();  // the next Save asks for a name again
+    return;
+  }
+  file_name_ = *chosen;
+  write_file();
+}
+
+void Fixedtxt::write_file() {
+  const std::optional<IoError> error =
+      save_document(QFile::encodeName(file_name_).toStdString(), document());
+  if (error) {
+    platform_.message_box(this, QString::fromLocal8Bit(error->description()), BoxIcon::Exclamation,
+                          BoxButtons::Ok);
+  }
+}
+
+}  // namespace textmill

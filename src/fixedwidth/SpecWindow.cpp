@@ -1,0 +1,48 @@
+#include "fixedwidth/SpecWindow.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "framework/platform.h"
+
+namespace textmill {
+
+SpecWindow::SpecWindow(Platform& platform, const QString& title, int client_width, QWidget* parent)
+    : ToolWindow(platform, title, client_width, 3000, parent) {
+  add_label(QStringLiteral("Label4"), QStringLiteral("Specification File"), 180, 1380, 3615, 285);
+  spec_box_ = add_text_box(QStringLiteral("Specbox"), 180, 1650, 3915, 285);
+  QPushButton* browse =
+      add_button(QStringLiteral("Command3"), QStringLiteral("Browse"), 4200, 1650, 855, 285);
+  connect(browse, &QPushButton::clicked, this, [this] {
+    // dialogcontrol3: the specification file's own dialog.
+    if (std::optional<QString> path =
+            this->platform().open_file(this, QStringLiteral("Text(*.txt)|*.txt"))) {
+      spec_box_->setText(*path);
+    }
+  });
+  place_control(status_box(), 3300, 2310, 915, 345);
+}
+
+std::string SpecWindow::spec_name() const {
+  return QFile::encodeName(spec_box_->text()).toStdString();
+}
+
+bool SpecWindow::names_differ() {
+  const std::string source = source_name();
+  const std::string dest = dest_name();
+  if (trim_blanks(source).empty() || trim_blanks(dest).empty()) return true;
+  if (!same_name(source, dest) && !same_file(source, dest)) return true;
+  platform().message_box(this,
+                         QStringLiteral("Destination and Source files must have different names."),
+                         BoxIcon::None, BoxButtons::Ok);
+  return false;
+}
+
+void SpecWindow::tell(std::string_view message) {
+  platform().message_box(this, QString::fromLatin1(message.data(), qsizetype(message.size())),
+                         BoxIcon::Exclamation, BoxButtons::Ok);
+}
+
+}  // namespace textmill

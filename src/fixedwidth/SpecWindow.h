@@ -1,0 +1,35 @@
+#pragma once
+// What the three fixed-width conversion windows share: the standard tool window with a
+// row for the specification file (Label4, Specbox, Command3 with its own Open dialog)
+// and a wider counter. Each window has its own Execute: no checks for empty boxes, the
+// append question, then its specification is read afresh, before any other file is
+// opened.
+
+#include "framework/ToolWindow.h"
+
+class QLineEdit;
+
+namespace textmill {
+
+class SpecWindow : public ToolWindow {
+  Q_OBJECT
+
+ public:
+  SpecWindow(Platform& platform, const QString& title, int client_width, QWidget* parent = nullptr);
+
+  [[nodiscard]] QLineEdit* spec_box() const { return spec_box_; }
+
+ protected:
+  // The Specbox text as a file name: as typed, in the local 8-bit encoding.
+  [[nodiscard]] std::string spec_name() const;
+  // Names that reach one file are refused before anything is opened; empty names are
+  // left to the opens.
+  [[nodiscard]] bool names_differ();
+  // A specification error, an open failure or a field-count mismatch: exclamation, OK.
+  void tell(std::string_view message);
+
+ private:
+  QLineEdit* spec_box_;
+};
+
+}  // namespace textmill

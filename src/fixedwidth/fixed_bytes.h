@@ -1,0 +1,106 @@
+#pragma once
+// The byte work the fixed-width conversions share, written for records of many short
+// fields: a field is found, trimmed, copied and padded with fixed 16-byte loads and
+// stores instead of loops and library calls. Every function that says so reads or
+// writes up to 32 bytes past what it uses; callers guarantee that slack (the reader's
+// LineReader::kReadSlack after a line, OutputFile::kSlack after the room asked for).
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include "fixedwidth/fixed_spec.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace textmill::fixed_bytes {
+
+// The first `c` in d[from, n), or n. Reads up to 15 bytes past n.
+inline std::size_t find_byte(const char* d, std::size_t from, std::size_t n, char c) {
+#if defined(__SSE2__)
+  const __m128i needle = _mm_set1_epi8(c);
+  for (std::size_t p = from; p < n; p += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + p));
+    if (const unsigned m =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, needle)))) {
+      return std::min(n, p + static_cast<std::size_t>(__builtin_ctz(m)));
+    }
+  }
+  return n;
+#else
+  if (from >= n) return n;
+  const void* hit = std::memchr(d + from, c, n - from);
+  return hit != nullptr ? static_cast<std::size_t>(static_cast<const char*>(hit) - d) : n;
+#endif
+}
+
+struct Span {
+  std::size_t begin;
+  std::size_t size;
+};
+
+// The bytes of d[0, n) from `begin` on, at most `length` of them, without leading and
+// trailing spaces; empty at n when `begin` is beyond the line. Reads up to 16 bytes past
+// n.
+inline Span trimmed(const char* d, std::size_t n, std::size_t begin, std::size_t length) {
+  std::size_t b = std::min(begin, n);
+  std::size_t e = b + std::min(length, n - b);
+#if defined(__SSE2__)
+  if (e - b <= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + b));
+    const unsigned spaces =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '))));
+    const unsigned kept = ~spaces & ((1u << (e - b)) - 1);
+    if (kept == 0) return {b, 0};
+    const unsigned lead = static_cast<unsigned>(__builtin_ctz(kept));
+    return {b + lead, 32u - static_cast<unsigned>(__builtin_clz(kept)) - lead};
+  }
+#endif
+  while (b < e && d[b] == ' ') ++b;
+  while (e > b && d[e - 1] == ' ') --e;
+  return {b, e - b};
+}
+
+// Copies `size` bytes; up to 16 are copied as 16 (reads and writes up to 15 more).
+inline void copy(char* out, const char* from, std::size_t size) {
+  if (size <= 16) {
+    std::memcpy(out, from, 16);
+  } else {
+    std::memcpy(out, from, size);
+  }
+}
+
+// Writes `field` justified in `width` at `out` and returns the end. pad = width - its
+// size: blanks after it (L), blanks before it (R) or "0" characters before it (Z). A
+// longer field is cut to `width` when `cut`, otherwise written whole. With `slack`, it
+// may read 16 bytes past the field and write 32 past the result.
+inline char* justify(const char* field, std::size_t size, std::size_t width, Justify flag, bool cut,
+                     bool slack, char* out) {
+  if (cut && size > width) size = width;
+  const std::size_t pad = size < width ? width - size : 0;
+  const char fill = flag == Justify::Zeros ? '0' : ' ';
+  if (slack && size <= 16 && width <= 16) {
+    char fills[16];
+    std::memset(fills, fill, 16);
+    if (flag == Justify::Left) {
+      std::memcpy(out, field, 16);
+      std::memcpy(out + size, fills, 16);
+    } else {
+      std::memcpy(out, fills, 16);
+      std::memcpy(out + pad, field, 16);
+    }
+    return out + pad + size;
+  }
+  if (flag == Justify::Left) {
+    std::memcpy(out, field, size);
+    std::memset(out + size, fill, pad);
+  } else {
+    std::memset(out, fill, pad);
+    std::memcpy(out + pad, field, size);
+  }
+  return out + pad + size;
+}
+
+}  // namespace textmill::fixed_bytes

@@ -1,0 +1,260 @@
+// Fixed-Width File Builder: its controls and menus, the position display after key and
+// mouse releases (one byte one position, a line break two), and New / Open / Save /
+// Save As with the over-write question, byte for byte.
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <filesystem>
+#include <memory>
+
+#include "fixedwidth/Fixedtxt.h"
+#include "gui/gui_support.h"
+#include "test_support.h"
+
+namespace textmill::test {
+namespace {
+
+const ShownBox kOverwrite = {
+    QStringLiteral("File already exists.  OK to over-write existing file?"),
+    QStringLiteral("Please Note"), BoxIcon::Exclamation, BoxButtons::OkCancel};
+
+class FixedtxtTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    window = std::make_unique<Fixedtxt>(platform);
+    show_active(window.get());
+    text = named<QPlainTextEdit>(window.get(), "Text1");
+  }
+  [[nodiscard]] QString position() const {
+    return named<QLabel>(window.get(), "Positionbox")->text();
+  }
+  void menu(const char* name) { named<QAction>(window.get(), name)->trigger(); }
+  // Moves the insertion point to the document position `p`, as a click there does.
+  void put_cursor(int p) {
+    QTextCursor c = text->textCursor();
+    c.setPosition(p);
+    text->setTextCursor(c);
+  }
+  [[nodiscard]] QPoint point_of(int p) const {
+    QTextCursor c = text->textCursor();
+    c.setPosition(p);
+    return text->cursorRect(c).center();
+  }
+  // Drags the mouse from document position `from` to `to`.
+  void drag(int from, int to) {
+    QTest::mousePress(text->viewport(), Qt::LeftButton, {}, point_of(from));
+    QTest::mouseMove(text->viewport(), point_of(to));
+    QTest::mouseRelease(text->viewport(), Qt::LeftButton, {}, point_of(to));
+  }
+
+  ScriptedPlatform platform;  // outlives the window
+  TempDir dir;
+  std::unique_ptr<Fixedtxt> window;
+  QPlainTextEdit* text = nullptr;
+};
+
+TEST_F(FixedtxtTest, HasItsControlsAndMenus) {
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Fixed-Width File Builder"));
+  EXPECT_EQ(named<QLabel>(window.get(), "Label1")->text(),
+            QStringLiteral("Position of Character (right of insertion point)"));
+  EXPECT_EQ(named<QPushButton>(window.get(), "closebutton")->text(), QStringLiteral("&Close"));
+  EXPECT_TRUE(position().isEmpty());
+  ASSERT_NE(text, nullptr);
+  EXPECT_TRUE(text->toPlainText().isEmpty());
+  EXPECT_EQ(text->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_EQ(text->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(text->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  EXPECT_EQ(named<QWidget>(window.get(), "client")->size(),
+            QSize(platform.twips_x(7365), platform.twips_y(4380)));
+  const struct {
+    const char* menu;
+    std::vector<std::pair<const char*, const char*>> items;
+  } menus[] = {
+      {"mnufile",
+       {{"mnuNew", "&New"},
+        {"mnuOpen", "&Open File "},
+        {"mnuSaveAs", "Save &As"},
+        {"mnuSave", "&Save"},
+        {"", ""},
+        {"mnuClose", "&Close"}}},
+      {"mnuHelp", {{"mnuOnlineHelp", "Online &Help"}}},
+  };
+  for (const auto& m : menus) {
+    const QList<QAction*> actions = named<QMenu>(window.get(), m.menu)->actions();
+    ASSERT_EQ(actions.size(), qsizetype(m.items.size())) << m.menu;
+    for (qsizetype i = 0; i < actions.size(); ++i) {
+      EXPECT_EQ(actions[i]->objectName(), QString::fromLatin1(m.items[i].first));
+      EXPECT_EQ(actions[i]->text(), QString::fromLatin1(m.items[i].second));
+      EXPECT_EQ(actions[i]->isSeparator(), *m.items[i].first == '\0');
+    }
+  }
+  EXPECT_EQ(named<QMenu>(window.get(), "mnufile")->title(), QStringLiteral("&File"));
+  menu("mnuOnlineHelp");
+  EXPECT_EQ(platform.help_requests, 1);
+}
+
+TEST_F(FixedtxtTest, KeyReleasesShowThePositionRightOfTheInsertionPoint) {
+  QTest::keyClicks(text, QStringLiteral("0123456789"));
+  EXPECT_EQ(position(), QStringLiteral("11"));
+  QTest::keyClick(text, Qt::Key_Return);
+  QTest::keyClicks(text, QStringLiteral("abcdefghi"));
+  // The line break counts two: 10 + 2 + 9, and the end of the text is one further.
+  EXPECT_EQ(position(), QStringLiteral("22"));
+  QTest::keyClick(text, Qt::Key_Home);
+  EXPECT_EQ(position(), QStringLiteral("13"));
+  QTest::keyClick(text, Qt::Key_Up);
+  EXPECT_EQ(position(), QStringLiteral("1"));
+  // A keyboard selection shows its start only.
+  QTest::keyClick(text, Qt::Key_End);
+  QTest::keyClick(text, Qt::Key_Left, Qt::ShiftModifier);
+  QTest::keyClick(text, Qt::Key_Left, Qt::ShiftModifier);
+  EXPECT_EQ(position(), QStringLiteral("9"));
+  // Shift+Enter starts a new line too: a CR LF like any other.
+  QTest::keyClick(text, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClick(text, Qt::Key_Return, Qt::ShiftModifier);
+  QTest::keyClicks(text, QStringLiteral("x"));
+  EXPECT_EQ(position(), QStringLiteral("25"));
+  EXPECT_EQ(window->document(), "0123456789\r\nabcdefghi\r\nx");
+}
+
+TEST_F(FixedtxtTest, MouseReleasesShowThePositionOrTheSelection) {
+  text->setPlainText(QStringLiteral("abcdefghijklmnopqrst"));  // 20 characters
+  QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, point_of(20));
+  EXPECT_EQ(position(), QStringLiteral("21"));
+  QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, point_of(6));
+  EXPECT_EQ(position(), QStringLiteral("7"));
+  drag(6, 7);
+  EXPECT_EQ(position(), QStringLiteral("7 - 7 (1)"));
+  drag(4, 9);
+  EXPECT_EQ(position(), QStringLiteral("5 - 9 (5)"));
+  drag(9, 4);  // dragged backwards: the same
+  EXPECT_EQ(position(), QStringLiteral("5 - 9 (5)"));
+
+  // Over a line break: it is two of the selected positions, as in the file's bytes.
+  text->setPlainText(QStringLiteral("0123456789\nabc  042"));
+  drag(8, 16);
+  EXPECT_EQ(position(), QStringLiteral("9 - 17 (9)"));
+  EXPECT_EQ(window->document().substr(8, 9), "89\r\nabc  ");
+  drag(19, 16);  // pressed elsewhere than the last release: no double click
+  EXPECT_EQ(position(), QStringLiteral("18 - 20 (3)"));
+  EXPECT_EQ(window->document().substr(17, 3), "042");
+}
+
+TEST_F(FixedtxtTest, OpenThenSaveWritesTheSameBytesAndOneLineBreak) {
+  const std::string bytes = all_bytes() + "\r\nline\rlone cr\nlone lf\r\n\xA0\xAD  end";
+  const std::string path = dir.file("doc.txt");
+  write_file(path, bytes);
+  platform.choose_file(QString::fromLocal8Bit(path));
+  menu("mnuOpen");
+  EXPECT_EQ(platform.dialog_filters,
+            std::vector<QString>{QStringLiteral("Text Files(*.txt)|*.txt")});
+  EXPECT_EQ(window->file_name(), QString::fromLocal8Bit(path));
+  EXPECT_EQ(window->document(), bytes);
+  menu("mnuSave");
+  EXPECT_TRUE(platform.boxes.empty());
+  EXPECT_EQ(read_file(path), bytes + "\r\n");
+  // Saved again: the line break at the end is now part of the text, and one more comes.
+  platform.choose_file(QString::fromLocal8Bit(path));
+  menu("mnuOpen");
+  menu("mnuSave");
+  EXPECT_EQ(read_file(path), bytes + "\r\n\r\n");
+}
+
+TEST_F(FixedtxtTest, SaveAfterNewReplacesTheFileLastOpened) {
+  const std::string path = dir.file("doc.txt");
+  write_file(path, "1,5\r\n6,5,N");
+  platform.choose_file(QString::fromLocal8Bit(path));
+  menu("mnuOpen");
+  EXPECT_EQ(text->toPlainText(), QStringLiteral("1,5\n6,5,N"));
+  menu("mnuNew");
+  EXPECT_TRUE(text->toPlainText().isEmpty());
+  menu("mnuSave");  // no question, no dialog
+  EXPECT_TRUE(platform.boxes.empty());
+  EXPECT_EQ(read_file(path), "\r\n");
+}
+
+TEST_F(FixedtxtTest, SaveAsAsksBeforeOverwritingAndCancelForgetsTheName) {
+  const std::string path = dir.file("doc.txt");
+  write_file(path, "old");
+  QTest::keyClicks(text, QStringLiteral("new"));
+  // No name yet: Save is Save As. A cancelled dialog does nothing.
+  platform.choose_file(std::nullopt);
+  menu("mnuSave");
+  EXPECT_TRUE(platform.boxes.empty());
+  EXPECT_TRUE(window->file_name().isEmpty());
+
+  platform.choose_file(QString::fromLocal8Bit(path));
+  platform.answer(BoxAnswer::Cancel);
+  menu("mnuSaveAs");
+  EXPECT_EQ(platform.boxes, std::vector<ShownBox>{kOverwrite});
+  EXPECT_EQ(read_file(path), "old");
+  EXPECT_TRUE(window->file_name().isEmpty());
+
+  platform.boxes.clear();
+  platform.choose_file(QString::fromLocal8Bit(path));
+  platform.answer(BoxAnswer::Ok);
+  menu("mnuSave");  // asks for a name again
+  EXPECT_EQ(platform.boxes, std::vector<ShownBox>{kOverwrite});
+  EXPECT_EQ(read_file(path), "new\r\n");
+  EXPECT_EQ(window->file_name(), QString::fromLocal8Bit(path));
+
+  // A new file: no question.
+  platform.boxes.clear();
+  platform.choose_file(QString::fromLocal8Bit(dir.file("other.txt")));
+  menu("mnuSaveAs");
+  EXPECT_TRUE(platform.boxes.empty());
+  EXPECT_EQ(read_file(dir.file("other.txt")), "new\r\n");
+}
+
+TEST_F(FixedtxtTest, FailuresToSaveAreReportedAndFailuresToOpenAreNot) {
+  platform.choose_file(QString::fromLocal8Bit(dir.file("nowhere/doc.txt")));
+  platform.answer(BoxAnswer::Ok);
+  menu("mnuSaveAs");
+  EXPECT_EQ(platform.boxes, std::vector<ShownBox>{exclamation("No such file or directory")});
+
+  // A file that cannot be read: nothing changes, nothing is said, but its name is kept.
+  QTest::keyClicks(text, QStringLiteral("kept"));
+  platform.boxes.clear();
+  platform.choose_file(QString::fromLocal8Bit(dir.file("missing.txt")));
+  menu("mnuOpen");
+  EXPECT_TRUE(platform.boxes.empty());
+  EXPECT_EQ(text->toPlainText(), QStringLiteral("kept"));
+  EXPECT_EQ(window->file_name(), QString::fromLocal8Bit(dir.file("missing.txt")));
+
+  // Too large to edit: refused with a message, and its name is not kept, so a Save
+  // cannot replace a file the user never saw.
+  const std::string big = dir.file("big.txt");
+  write_file(big, "x");
+  std::filesystem::resize_file(big, (std::uintmax_t{4} << 20) + 1);
+  platform.choose_file(QString::fromLocal8Bit(big));
+  platform.answer(BoxAnswer::Ok);
+  menu("mnuOpen");
+  EXPECT_EQ(platform.boxes, std::vector<ShownBox>{exclamation(
+                                "The file is too large for the File Builder (more than 4 MB).")});
+  EXPECT_EQ(text->toPlainText(), QStringLiteral("kept"));
+  EXPECT_EQ(window->file_name(), QString::fromLocal8Bit(dir.file("missing.txt")));
+  menu("mnuSave");
+  EXPECT_EQ(read_file(dir.file("missing.txt")), "kept\r\n");
+}
+
+TEST_F(FixedtxtTest, CloseAndMenuCloseCloseTheWindow) {
+  for (const char* how : {"closebutton", "mnuClose"}) {
+    SCOPED_TRACE(how);
+    show_active(window.get());
+    QTest::keyClicks(text, QStringLiteral("lost"));
+    if (std::string(how) == "closebutton") {
+      click(window.get(), how);
+    } else {
+      menu(how);
+    }
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(platform.boxes.empty());
+  }
+}
+
+}  // namespace
+}  // namespace textmill::test
