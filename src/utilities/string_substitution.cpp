@@ -1,0 +1,184 @@
+#include "utilities/string_substitution.h"
+
+#include <cstring>
+
+namespace textmill {
+
+namespace {
+
+// Work between two calls of the tick during one long line.
+constexpr std::uint64_t kTickWork = std::uint64_t{1} << 20;
+// The least work and length allowed for any line: short lines get plenty.
+constexpr std::uint64_t kMinBound = std::uint64_t{1} << 24;
+
+}  // namespace
+
+Substituter::Substituter(std::string from, std::string to)
+    : from_(std::move(from)),
+      to_(std::move(to)),
+      once_(to_.find(from_) != std::string::npos),
+      border_(from_.size(), 0) {
+  for (std::size_t i = 1, k = 0; i < from_.size(); ++i) {
+    while (k > 0 && from_[i] != from_[k]) k = border_[k - 1];
+    if (from_[i] == from_[k]) ++k;
+    border_[i] = k;
+  }
+}
+
+std::size_t Substituter::find(std::string_view text, std::size_t from) const {
+  if (from > text.size() || text.size() - from < from_.size()) return std::string_view::npos;
+  const char* base = text.data() + from;
+  const void* hit = from_.size() == 1
+                        ? std::memchr(base, from_[0], text.size() - from)
+                        : ::memmem(base, text.size() - from, from_.data(), from_.size());
+  return hit == nullptr ? std::string_view::npos
+                        : static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+}
+
+std::uint64_t Substituter::work_bound(std::size_t n) const {
+  return kMinBound + 32 * (std::uint64_t{n} + from_.size() + to_.size());
+}
+
+std::uint64_t Substituter::size_bound(std::size_t n) const {
+  const std::uint64_t growth = (to_.size() + from_.size() - 1) / from_.size();
+  return kMinBound + 2 * (std::uint64_t{n} + 1) * (growth > 1 ? growth : 1);
+}
+
+bool Substituter::apply(std::string_view line, std::string& out,
+                        const std::function<void()>& tick) {
+  return apply(line, find(line), out, tick);
+}
+
+bool Substituter::apply(std::string_view line, std::size_t first, std::string& out,
+                        const std::function<void()>& tick) {
+  out.clear();
+  if (first == std::string_view::npos) {
+    out.assign(line);
+    return true;
+  }
+  if (once_) {
+    replace_once(line, first, out);
+    return true;
+  }
+  return search_again(line, first, out, tick);
+}
+
+void Substituter::replace_once(std::string_view line, std::size_t first, std::string& out) const {
+  std::size_t at = 0;
+  for (std::size_t hit = first; hit != std::string_view::npos; hit = find(line, at)) {
+    out.append(line.substr(at, hit - at));
+    out.append(to_);
+    at = hit + from_.size();
+  }
+  out.append(line.substr(at));
+}
+
+std::size_t Substituter::state_after_tail(std::string_view text) const {
+  const std::size_t keep = from_.size() - 1;
+  if (text.size() > keep) text.remove_prefix(text.size() - keep);
+  std::size_t state = 0;
+  for (char c : text) state = step(state, c);
+  return state;
+}
+
+// The line is `out` (settled: FROM occurs nowhere inside it), then the pending text
+// (TO of the replacements not yet read again), then the unread rest of the source line.
+// Each byte moves into `out` through the matcher; a match at the end of `out` is the
+// leftmost occurrence of the whole line, since all occurrences have the same length and
+// none ends earlier. It is taken off `out`, and TO goes in front of the pending text.
+// While the matcher's state is 0 and nothing is pending, no occurrence can begin inside
+// `out`, so the next one is the first in the rest of the source: found with memmem, and
+// the bytes before it move over in one piece. Work is linear in the bytes moved plus
+// FROM and TO per replacement.
+bool Substituter::search_again(std::string_view line, std::size_t first, std::string& out,
+                               const std::function<void()>& tick) {
+  const std::size_t m = from_.size();
+  const std::uint64_t max_work = work_bound(line.size());
+  const std::uint64_t max_size = size_bound(line.size());
+  std::uint64_t work = 0;
+  std::uint64_t next_tick = kTickWork;
+  pending_.clear();
+  out.reserve(line.size());
+  std::string_view rest = line;
+  std::size_t state = 0;
+  std::size_t hit = first;  // the next occurrence in `rest`, when known
+  // After a replacement at the end of `out`: TO is to be read next.
+  auto replaced = [&]() {
+    state = state_after_tail(out);
+    pending_.insert(pending_.end(), to_.rbegin(), to_.rend());
+    work += m + to_.size();
+    return work <= max_work && out.size() + pending_.size() + rest.size() <= max_size;
+  };
+  for (;;) {
+    if (work >= next_tick) {
+      if (tick) tick();
+      next_tick = work + kTickWork;
+    }
+    if (!pending_.empty() || state > 0) {
+      char c;
+      if (!pending_.empty()) {
+        c = pending_.back();
+        pending_.pop_back();
+      } else if (!rest.empty()) {
+        c = rest.front();
+        rest.remove_prefix(1);
+        hit = std::string_view::npos;
+      } else {
+        return true;
+      }
+      out.push_back(c);
+      ++work;
+      state = step(state, c);
+      if (state == m) {
+        out.resize(out.size() - m);
+        if (!replaced()) return false;
+      }
+      continue;
+    }
+    if (hit == std::string_view::npos) hit = find(rest);
+    if (hit == std::string_view::npos) {
+      out.append(rest);
+      return true;
+    }
+    out.append(rest.substr(0, hit));
+    work += hit + m;
+    rest.remove_prefix(hit + m);
+    hit = std::string_view::npos;
+    if (!replaced()) return false;
+  }
+}
+
+std::optional<std::string> substitute_literally(std::string line, std::string_view from,
+                                                std::string_view to, std::size_t max_steps) {
+  for (std::size_t steps = 0;; ++steps) {
+    const std::size_t at = line.find(from);
+    if (at == std::string::npos) return line;
+    if (steps == max_steps) return std::nullopt;
+    line.replace(at, from.size(), to);
+  }
+}
+
+bool StringSubstitution::line(std::string_view text, OutputFile& out, RunHost& host) {
+  ++lines_;
+  const std::size_t first = sub_.find(text);
+  if (first == std::string_view::npos) {
+    out.write_line(text);  // no copy for the common line without FROM
+    return true;
+  }
+  const bool done = sub_.apply(text, first, changed_, [&host, this] { host.progress(lines_ - 1); });
+  if (!done) {
+    endless_ = lines_;
+    changed_ = std::string();
+    return false;
+  }
+  out.write_line(changed_);
+  return true;
+}
+
+std::string endless_line_message(std::uint64_t line) {
+  return "The substitution does not come to an end in line " + std::to_string(line) +
+         ": the replaced text keeps making new occurrences of the FROM string. The run "
+         "stopped there; the lines before it have been written.";
+}
+
+}  // namespace textmill
