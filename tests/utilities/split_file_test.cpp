@@ -44,11 +44,8 @@ class SplitCases : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitCases, CutsTheStreamIntoRecords) {
   const SplitCase& c = GetParam();
-  std::size_t lines = 0;
-  for (std::size_t p = c.output.find("\r\n"); p != std::string::npos;
-       p = c.output.find("\r\n", p + 2)) {
-    ++lines;
-  }
+  // Every record but the last is full.
+  const std::uint64_t lines = c.input.empty() ? 0 : (c.input.size() - 1) / c.length + 1;
   // Blocks smaller than, equal to and larger than the record, and one far larger.
   for (std::size_t block : {1u, 3u, 10u, 64u, 1u << 20}) {
     SCOPED_TRACE(block);
