@@ -52,6 +52,10 @@ const Kind kKinds[] = {
      "a-b\r\n", 1},
 };
 
+void PrintTo(const Kind& k, std::ostream* os) {
+  *os << k.name;
+}
+
 class UtilityWindowTest : public testing::TestWithParam<Kind> {
  protected:
   void SetUp() override {

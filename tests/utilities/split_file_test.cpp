@@ -40,6 +40,11 @@ struct SplitCase {
   std::string output;
 };
 
+// Named in test listings by its name, not its bytes.
+void PrintTo(const SplitCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class SplitCases : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitCases, CutsTheStreamIntoRecords) {

@@ -27,6 +27,11 @@ struct SubstCase {
   std::string result;
 };
 
+// Named in test listings by its name, not its bytes.
+void PrintTo(const SubstCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class SubstCases : public ::testing::TestWithParam<SubstCase> {};
 
 TEST_P(SubstCases, ReplacesUnderTheSearchAgainRule) {

@@ -41,6 +41,11 @@ struct WrapCase {
   Lines lines;
 };
 
+// Named in test listings by its name, not its bytes.
+void PrintTo(const WrapCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class WrapCases : public ::testing::TestWithParam<WrapCase> {};
 
 TEST_P(WrapCases, BreaksAfterBlanks) {
