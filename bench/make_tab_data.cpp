@@ -15,6 +15,10 @@
 //   make_tab_data group     PATH MB   a vertical listing of one single group (one record),
 //                                     ended by an empty line
 //   make_tab_data longlines PATH MB   lines of 32 MB each (CR LF included)
+//   make_tab_data prose     PATH MB   lines of 4-40 lower-case words (2-9 letters) with a
+//                                     blank after each but the last, CR LF
+//   make_tab_data substline PATH MB   one single line of 10-byte pieces, each "ab" and 8
+//                                     bytes without a or b: one "ab" every 10 bytes
 // tsv, short and line fill exactly MB megabytes, cutting the last line. The other modes
 // end at the last whole line, group line or field that fits, so files end cleanly.
 
@@ -103,7 +107,7 @@ constexpr std::size_t kLongLine = std::size_t{32} << 20;
 
 bool known(const std::string& mode) {
   for (const char* m : {"tsv", "short", "line", "pipe", "colons", "csv", "vertical", "lines",
-                        "csvline", "miscline", "group", "longlines"}) {
+                        "csvline", "miscline", "group", "longlines", "prose", "substline"}) {
     if (mode == m) return true;
   }
   return false;
@@ -115,7 +119,7 @@ int main(int argc, char** argv) {
   if (argc != 4 || !known(argv[1])) {
     std::fprintf(stderr,
                  "usage: make_tab_data tsv|short|line|pipe|colons|csv|vertical|lines|"
-                 "csvline|miscline|group|longlines PATH MB\n");
+                 "csvline|miscline|group|longlines|prose|substline PATH MB\n");
     return 2;
   }
   const std::string mode = argv[1];
@@ -164,6 +168,16 @@ int main(int argc, char** argv) {
       } else if (mode == "group") {
         text(rng, chunk, kChars, sizeof kChars - 1, 2, 14);
         chunk += "\r\n";
+      } else if (mode == "prose") {
+        const int words = 4 + static_cast<int>(rng.next() % 37);
+        for (int w = 0; w < words; ++w) {
+          if (w > 0) chunk.push_back(' ');
+          text(rng, chunk, "abcdefghijklmnopqrstuvwxyz", 26, 2, 8);
+        }
+        chunk += "\r\n";
+      } else if (mode == "substline") {
+        chunk += "ab";
+        text(rng, chunk, "cdefghijklmnopqrstuvwxyz .", 26, 8, 1);
       } else {  // longlines
         const std::size_t start = chunk.size();
         text(rng, chunk, kChars, sizeof kChars - 1, 2, 14);

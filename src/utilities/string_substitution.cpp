@@ -2,12 +2,18 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace textmill {
 
 namespace {
 
 // Work between two calls of the tick during one long line.
 constexpr std::uint64_t kTickWork = std::uint64_t{1} << 20;
+// Patterns up to this length are found with the vector search.
+constexpr std::size_t kVectorFind = 32;
 // The least work and length allowed for any line: short lines get plenty.
 constexpr std::uint64_t kMinBound = std::uint64_t{1} << 24;
 
@@ -26,13 +32,54 @@ Substituter::Substituter(std::string from, std::string to)
 }
 
 std::size_t Substituter::find(std::string_view text, std::size_t from) const {
-  if (from > text.size() || text.size() - from < from_.size()) return std::string_view::npos;
-  const char* base = text.data() + from;
-  const void* hit = from_.size() == 1
-                        ? std::memchr(base, from_[0], text.size() - from)
-                        : ::memmem(base, text.size() - from, from_.data(), from_.size());
+  return find_in(text, from, false);
+}
+
+std::size_t Substituter::find_in(std::string_view text, std::size_t from, bool padded) const {
+  const std::size_t m = from_.size();
+  const std::size_t n = text.size();
+  if (from > n || n - from < m) return std::string_view::npos;
+  const char* const s = text.data();
+  if (m == 1) {
+    const void* hit = std::memchr(s + from, from_[0], n - from);
+    return hit == nullptr ? std::string_view::npos
+                          : static_cast<std::size_t>(static_cast<const char*>(hit) - s);
+  }
+  std::size_t i = from;
+#if defined(__SSE2__)
+  // Short patterns: sixteen places at a time whose first and last bytes both match,
+  // then a compare of the bytes between. Most lines hold no candidate at all; memmem's
+  // set-up costs more than the search on lines of ordinary length. Long patterns keep
+  // memmem, whose time is linear whatever the text.
+  if (m <= kVectorFind) {
+    const __m128i first = _mm_set1_epi8(from_[0]);
+    const __m128i last = _mm_set1_epi8(from_[m - 1]);
+    // Each block tests sixteen places. With readable slack after the text the last
+    // block may run past its end; places past the last possible start are masked off.
+    const std::size_t starts = n - m + 1;
+    const std::size_t blocks_end = padded ? starts : (starts >= 16 ? starts - 15 : 0);
+    for (; i < blocks_end; i += 16) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + m - 1));
+      auto mask = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+      if (starts - i < 16) mask &= (1u << (starts - i)) - 1;
+      while (mask != 0) {
+        const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
+        if (std::memcmp(s + at + 1, from_.data() + 1, m - 2) == 0) return at;
+        mask &= mask - 1;
+      }
+    }
+    for (; i + m <= n; ++i) {
+      if (s[i] == from_[0] && std::memcmp(s + i + 1, from_.data() + 1, m - 1) == 0) return i;
+    }
+    return std::string_view::npos;
+  }
+#endif
+  (void)padded;
+  const void* hit = ::memmem(s + i, n - i, from_.data(), m);
   return hit == nullptr ? std::string_view::npos
-                        : static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+                        : static_cast<std::size_t>(static_cast<const char*>(hit) - s);
 }
 
 std::uint64_t Substituter::work_bound(std::size_t n) const {
@@ -160,7 +207,8 @@ std::optional<std::string> substitute_literally(std::string line, std::string_vi
 
 bool StringSubstitution::line(std::string_view text, OutputFile& out, RunHost& host) {
   ++lines_;
-  const std::size_t first = sub_.find(text);
+  // Lines come from the reader's buffer, with its slack readable after them.
+  const std::size_t first = sub_.find_in(text, 0, true);
   if (first == std::string_view::npos) {
     out.write_line(text);  // no copy for the common line without FROM
     return true;

@@ -38,6 +38,9 @@ class Substituter {
 
   // Where FROM first occurs in `text` at or after `from`, or npos.
   [[nodiscard]] std::size_t find(std::string_view text, std::size_t from = 0) const;
+  // The same, for a text after which at least 64 bytes are readable (a line given by
+  // LineReader): the search may load them, and never matches in them.
+  [[nodiscard]] std::size_t find_in(std::string_view text, std::size_t from, bool padded) const;
 
   // True when TO contains FROM: every occurrence is replaced once.
   [[nodiscard]] bool replaces_once() const { return once_; }

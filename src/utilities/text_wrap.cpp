@@ -2,6 +2,13 @@
 
 #include <limits>
 
+namespace {
+
+// Lines up to this length are wrapped in place in the destination's buffer.
+constexpr std::size_t kInPlace = std::size_t{64} << 10;
+
+}  // namespace
+
 namespace textmill {
 
 std::uint64_t wrap_limit(double l) {
@@ -18,7 +25,24 @@ std::vector<std::string> wrapped_lines(std::string_view line, double l) {
 }
 
 bool TextWrap::line(std::string_view text, OutputFile& out, RunHost& /*host*/) {
-  wrap_line(text, limit_, [&out](std::string_view piece) { out.write_line(piece); });
+  if (text.size() > kInPlace) {
+    wrap_line(text, limit_, [&out](std::string_view piece) { out.write_line(piece); });
+    return true;
+  }
+  // The pieces straight into the destination's buffer, CR LF between them: every piece
+  // but an empty line's holds a byte, so the output is at most three times the line.
+  char* const start = out.line_space(3 * text.size());
+  char* o = start;
+  wrap_line(text, limit_, [&o, start](std::string_view piece) {
+    if (o != start) {
+      o[0] = '\r';
+      o[1] = '\n';
+      o += 2;
+    }
+    std::memcpy(o, piece.data(), piece.size());
+    o += piece.size();
+  });
+  out.finish_line(static_cast<std::size_t>(o - start));
   return true;
 }
 

@@ -92,6 +92,29 @@ TEST(Substituter, AgreesWithTheLiteralRuleOnRandomLines) {
   EXPECT_GT(compared, 20000);
 }
 
+// The search loads sixteen places at a time: every pattern length, text length and
+// start, with the pattern also in the readable bytes after a padded text, where it must
+// not be found.
+TEST(Substituter, FindsTheFirstOccurrenceAtEveryOffset) {
+  std::mt19937 random(5);
+  for (std::size_t m : {1u, 2u, 3u, 5u, 16u, 17u, 32u, 33u, 40u}) {
+    std::string from(m, 'a');
+    for (char& c : from) c = static_cast<char>('a' + random() % 2);
+    Substituter sub(from, "");
+    for (std::size_t n = 0; n < 90; ++n) {
+      std::string text(n, 'a');
+      for (char& c : text) c = static_cast<char>('a' + random() % 2);
+      std::string padded = text + from + std::string(64, 'a');
+      for (std::size_t start = 0; start <= n; ++start) {
+        const std::size_t want = std::string_view(text).find(from, start);
+        ASSERT_EQ(sub.find(text, start), want) << m << " " << text << " " << start;
+        ASSERT_EQ(sub.find_in(std::string_view(padded).substr(0, n), start, true), want)
+            << m << " " << text << " " << start;
+      }
+    }
+  }
+}
+
 // The literal rule would take about n^2 / 2 steps here; the line has 4 million bytes.
 TEST(Substituter, CascadesOnALongLineTakeLinearTime) {
   const std::string line = "a" + std::string(4'000'000, 'b');
