@@ -19,8 +19,7 @@ Splitform::Splitform(Platform& platform, QWidget* parent)
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), length_box_));
   place_run_buttons(240, 1380, 2520, 2430, 1035, 1035, 435);
   place_counter(4320, 2340, 2610);
-  setTabOrder(source_box(), dest_box());
-  setTabOrder(dest_box(), length_box_);
+  set_tab_order({length_box_});
 }
 
 void Splitform::execute() {

@@ -19,9 +19,7 @@ Substitution::Substitution(Platform& platform, QWidget* parent)
   to_box_->setProperty("index", 1);
   place_run_buttons(2100, 3180, 4200, 2490, 975, 915, 405);
   place_counter(4200, 1800, 2070);
-  setTabOrder(source_box(), dest_box());
-  setTabOrder(dest_box(), from_box_);
-  setTabOrder(from_box_, to_box_);
+  set_tab_order({from_box_, to_box_});
 }
 
 void Substitution::execute() {

@@ -1,11 +1,10 @@
 #include "utilities/UtilityWindow.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
+#include <vector>
 
 #include "framework/platform.h"
 
@@ -67,12 +66,13 @@ std::optional<QString> UtilityWindow::platform_browse(const QString& filter) {
   return platform().open_file(this, filter);
 }
 
-void UtilityWindow::place() {
-  QWidget* f = frame();
-  if (f == this || f->parentWidget() == nullptr) return;
-  const QScreen* screen = f->screen() ? f->screen() : QGuiApplication::primaryScreen();
-  const int screen_width = screen ? screen->geometry().width() : f->parentWidget()->width();
-  f->move((screen_width - f->width()) / 2, platform().twips_y(360));
+void UtilityWindow::set_tab_order(std::initializer_list<QWidget*> own_boxes) {
+  std::vector<QWidget*> chain = {source_box(), dest_box()};
+  chain.insert(chain.end(), own_boxes);
+  chain.insert(chain.end(), {execute_button(), stop_button(), close_button(),
+                             findChild<QPushButton*>(QStringLiteral("Command1_0")),
+                             findChild<QPushButton*>(QStringLiteral("Command1_1"))});
+  for (std::size_t i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
 }
 
 void UtilityWindow::place_run_buttons(int execute_left, int stop_left, int close_left, int top,

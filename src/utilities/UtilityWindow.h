@@ -12,10 +12,6 @@ namespace textmill {
 class UtilityWindow : public ToolWindow {
   Q_OBJECT
 
- public:
-  // Centred on the screen, 360 twips below the top of the area it opens in.
-  void place() override;
-
  protected:
   UtilityWindow(Platform& platform, const QString& title, int client_width, int client_height,
                 QWidget* parent);
@@ -34,6 +30,9 @@ class UtilityWindow : public ToolWindow {
   void place_run_buttons(int execute_left, int stop_left, int close_left, int top,
                          int execute_width, int other_width, int height);
   void place_counter(int left, int label_top, int counter_top);
+  // The tab order: source box, destination box, the window's own boxes in the order
+  // given, then Execute, STOP, Close and the two Browse buttons.
+  void set_tab_order(std::initializer_list<QWidget*> own_boxes);
 
  private:
   std::optional<QString> platform_browse(const QString& filter);

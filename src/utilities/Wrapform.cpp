@@ -16,8 +16,7 @@ Wrapform::Wrapform(Platform& platform, QWidget* parent)
   width_box_ = add_text_box(QStringLiteral("MaxChar"), 240, 2010, 1755, 285);
   place_run_buttons(240, 1440, 2640, 2580, 1035, 1035, 435);
   place_counter(4320, 2460, 2730);
-  setTabOrder(source_box(), dest_box());
-  setTabOrder(dest_box(), width_box_);
+  set_tab_order({width_box_});
 }
 
 void Wrapform::execute() {

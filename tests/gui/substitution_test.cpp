@@ -102,7 +102,8 @@ TEST_F(SubstitutionTest, ALineWithoutEndStopsTheRunNamingTheLine) {
   EXPECT_EQ(platform.boxes[0].buttons, BoxButtons::Ok);
   EXPECT_TRUE(platform.boxes[0].text.contains(QStringLiteral("line 2"))) << platform.boxes[0];
   EXPECT_EQ(read_file(dir.file("out.txt")), "bba\r\n");
-  EXPECT_GE(yields_before, 1);  // the long line kept the window going
+  // The first line's turn, then turns while the long line was worked on.
+  EXPECT_GE(yields_before, 2);
   EXPECT_EQ(platform.busy_depth, 0);
 }
 

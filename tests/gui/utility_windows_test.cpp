@@ -31,25 +31,41 @@ struct Kind {
   std::function<std::unique_ptr<ToolWindow>(Platform&)> make;
   // Fills the window's own boxes with values that pass their checks.
   std::function<void(QWidget*)> fill;
+  // The window's own boxes, in tab order.
+  std::vector<const char*> boxes;
   // What the filled window makes of the source "ab ab" (no line end), and its count.
   std::string ab_ab;
   int count;
 };
 
 const Kind kKinds[] = {
-    {"Splitform", "mnuSplit", "Split-up File",
+    {"Splitform",
+     "mnuSplit",
+     "Split-up File",
      [](Platform& p) { return std::make_unique<Splitform>(p); },
-     [](QWidget* w) { type_into(w, "NrChar", "4"); }, "ab a\r\nb\r\n", 2},
-    {"Wrapform", "mnuWrap", "Text Wrapping",
+     [](QWidget* w) { type_into(w, "NrChar", "4"); },
+     {"NrChar"},
+     "ab a\r\nb\r\n",
+     2},
+    {"Wrapform",
+     "mnuWrap",
+     "Text Wrapping",
      [](Platform& p) { return std::make_unique<Wrapform>(p); },
-     [](QWidget* w) { type_into(w, "MaxChar", "3"); }, "ab \r\nab\r\n", 1},
-    {"Substitution", "mnuSubstitute", "String Substitution",
+     [](QWidget* w) { type_into(w, "MaxChar", "3"); },
+     {"MaxChar"},
+     "ab \r\nab\r\n",
+     1},
+    {"Substitution",
+     "mnuSubstitute",
+     "String Substitution",
      [](Platform& p) { return std::make_unique<Substitution>(p); },
      [](QWidget* w) {
        type_into(w, "Subst_0", "b a");
        type_into(w, "Subst_1", "-");
      },
-     "a-b\r\n", 1},
+     {"Subst_0", "Subst_1"},
+     "a-b\r\n",
+     1},
 };
 
 void PrintTo(const Kind& k, std::ostream* os) {
@@ -121,6 +137,22 @@ TEST_P(UtilityWindowTest, HasTheControlsOfTheFileUtilities) {
     EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width())
         << l->objectName().toStdString();
   }
+}
+
+TEST_P(UtilityWindowTest, TabRunsThroughTheBoxesThenTheButtons) {
+  QWidget* w = control("Text1_0");
+  std::vector<std::string> order;
+  for (int i = 0; i < 9 && w != nullptr; ++i) {
+    order.push_back(w->objectName().toStdString());
+    w = w->nextInFocusChain();
+    while (w != nullptr && w->focusPolicy() == Qt::NoFocus) w = w->nextInFocusChain();
+  }
+  std::vector<std::string> boxes = {"Text1_0", "Text1_1"};
+  for (const char* own : GetParam().boxes) boxes.emplace_back(own);
+  EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + boxes.size()), boxes);
+  EXPECT_EQ(
+      std::vector<std::string>(order.begin() + boxes.size(), order.begin() + boxes.size() + 3),
+      (std::vector<std::string>{"Command2", "Command3", "Command4"}));
 }
 
 TEST_P(UtilityWindowTest, BlankBoxesAreRefusedWithTheFocusOnTheBox) {
