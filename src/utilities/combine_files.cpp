@@ -17,7 +17,9 @@ std::string work_file_path(std::string_view program_directory) {
 }
 
 bool is_same_target(const std::string& chosen, const std::string& target) {
-  return same_name(chosen, target) || same_file(chosen, target);
+  // Names alone decide nothing here: on this system WORKFILE.TXT and workfile.txt are
+  // two files, and a chosen file that exists is the target only when it is the target.
+  return same_file(chosen, target);
 }
 
 namespace {

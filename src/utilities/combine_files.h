@@ -23,8 +23,8 @@ inline constexpr std::string_view kSelfAppendMessage =
 // Program directory (ending with its separator) + WORKFILE.TXT.
 [[nodiscard]] std::string work_file_path(std::string_view program_directory);
 
-// True when `chosen` names the target: the same name (case and surrounding blanks
-// aside) or the same file through another path.
+// True when `chosen` reaches the target file itself, under its own name or through
+// another path, a link or a second hard link.
 [[nodiscard]] bool is_same_target(const std::string& chosen, const std::string& target);
 
 // Appends `chosen` ("-": standard input) and CR LF to `target`, creating it when

@@ -116,7 +116,7 @@ TEST_F(CombineTest, CancellingTheDialogDoesNothing) {
 
 TEST_F(CombineTest, TheWorkFileItselfIsRefused) {
   write_file(work, "kept\r\n");
-  platform.choose_file(QString::fromStdString(dir.file("workfile.txt")));
+  platform.choose_file(QString::fromStdString(dir.path().string() + "/./WORKFILE.TXT"));
   platform.answer(BoxAnswer::Ok);
   proceed();
   EXPECT_EQ(platform.boxes,

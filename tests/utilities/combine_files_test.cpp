@@ -74,7 +74,12 @@ TEST(CombineFiles, TheWorkFileItselfIsRecognisedUnderAnyName) {
   const std::string work = dir.file("WORKFILE.TXT");
   test::write_file(work, "x");
   EXPECT_TRUE(is_same_target(work, work));
-  EXPECT_TRUE(is_same_target(" " + dir.file("workfile.txt") + " ", work));
+  EXPECT_TRUE(is_same_target(dir.path().string() + "/./WORKFILE.TXT", work));
+  std::filesystem::create_symlink(work, dir.file("link.txt"));
+  EXPECT_TRUE(is_same_target(dir.file("link.txt"), work));
+  // Another file whose name differs in letter case only is another file here.
+  test::write_file(dir.file("workfile.txt"), "y");
+  EXPECT_FALSE(is_same_target(dir.file("workfile.txt"), work));
   ASSERT_EQ(::link(work.c_str(), dir.file("other.txt").c_str()), 0);
   EXPECT_TRUE(is_same_target(dir.file("other.txt"), work));
   test::write_file(dir.file("b.txt"), "x");

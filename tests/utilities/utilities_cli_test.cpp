@@ -161,7 +161,7 @@ TEST(UtilitiesCli, CombineFilesUsesTheWorkFileBesideTheProgram) {
       cli(dir, {"combine-files", dir.file("a.txt")}, "/dev/null", "/dev/null", program);
   EXPECT_EQ(again.status, 1);
   EXPECT_EQ(again.err.substr(0, 41), "WORKFILE.TXT is not empty.  OK to APPEND?");
-  const Outcome self = cli(dir, {"combine-files", "--append", dir.file("bin/workfile.txt")},
+  const Outcome self = cli(dir, {"combine-files", "--append", dir.file("bin/../bin/WORKFILE.TXT")},
                            "/dev/null", "/dev/null", program);
   EXPECT_EQ(self.status, 1);
   EXPECT_EQ(self.err, "WORKFILE.TXT cannot be appended to itself.  Please select another file.\n");
