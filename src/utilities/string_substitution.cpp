@@ -82,8 +82,13 @@ std::size_t Substituter::find_in(std::string_view text, std::size_t from, bool p
                         : static_cast<std::size_t>(static_cast<const char*>(hit) - s);
 }
 
+// A substitution that replaces each occurrence of the source once moves every byte and
+// reads each TO again: about n * (2 + |TO| / |FROM|) units. Cascades such as 'abbb' with
+// ab -> a stay within a small multiple of that; the bounds leave room for sixteen times
+// it, and plenty for short lines.
 std::uint64_t Substituter::work_bound(std::size_t n) const {
-  return kMinBound + 32 * (std::uint64_t{n} + from_.size() + to_.size());
+  const std::uint64_t growth = (to_.size() + from_.size() - 1) / from_.size();
+  return kMinBound + 16 * (std::uint64_t{n} + from_.size() + to_.size()) * (2 + growth);
 }
 
 std::uint64_t Substituter::size_bound(std::size_t n) const {

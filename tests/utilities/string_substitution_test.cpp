@@ -128,6 +128,17 @@ TEST(Substituter, CascadesOnALongLineTakeLinearTime) {
   EXPECT_EQ(substituted(many, "ab", "X"), expected);
 }
 
+// Growth that comes to an end is not mistaken for a line without end: every byte
+// becomes forty, on a line long enough to pass the least bounds many times over.
+TEST(Substituter, LargeButFiniteGrowthIsCarriedOut) {
+  const std::string line(1'000'000, 'a');
+  std::string out;
+  Substituter sub("a", std::string(40, 'b'));
+  ASSERT_TRUE(sub.apply(line, out));
+  EXPECT_EQ(out.size(), 40'000'000u);
+  EXPECT_EQ(out.find_first_not_of('b'), std::string::npos);
+}
+
 TEST(Substituter, ALineThatDoesNotComeToAnEndIsRefused) {
   // Every 'a' doubles the 'b's after it: 2^40 of them at the end.
   Substituter sub("ab", "bba");
