@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input = std::string_view(bytes).substr(f + t);
   const bool once = to.find(from) != std::string::npos;
 
-  textmill::Substituter sub(from, to);
+  // Small least bounds: lines without end are common here, and each costs its bound.
+  textmill::Substituter sub(from, to, std::uint64_t{1} << 16);
   std::string expected;
   bool whole = true;  // every line has a known result
   std::string out;

@@ -14,14 +14,13 @@ namespace {
 constexpr std::uint64_t kTickWork = std::uint64_t{1} << 20;
 // Patterns up to this length are found with the vector search.
 constexpr std::size_t kVectorFind = 32;
-// The least work and length allowed for any line: short lines get plenty.
-constexpr std::uint64_t kMinBound = std::uint64_t{1} << 24;
 
 }  // namespace
 
-Substituter::Substituter(std::string from, std::string to)
+Substituter::Substituter(std::string from, std::string to, std::uint64_t least_bound)
     : from_(std::move(from)),
       to_(std::move(to)),
+      least_bound_(least_bound),
       once_(to_.find(from_) != std::string::npos),
       border_(from_.size(), 0) {
   for (std::size_t i = 1, k = 0; i < from_.size(); ++i) {
@@ -88,12 +87,12 @@ std::size_t Substituter::find_in(std::string_view text, std::size_t from, bool p
 // it, and plenty for short lines.
 std::uint64_t Substituter::work_bound(std::size_t n) const {
   const std::uint64_t growth = (to_.size() + from_.size() - 1) / from_.size();
-  return kMinBound + 16 * (std::uint64_t{n} + from_.size() + to_.size()) * (2 + growth);
+  return least_bound_ + 16 * (std::uint64_t{n} + from_.size() + to_.size()) * (2 + growth);
 }
 
 std::uint64_t Substituter::size_bound(std::size_t n) const {
   const std::uint64_t growth = (to_.size() + from_.size() - 1) / from_.size();
-  return kMinBound + 2 * (std::uint64_t{n} + 1) * (growth > 1 ? growth : 1);
+  return least_bound_ + 2 * (std::uint64_t{n} + 1) * (growth > 1 ? growth : 1);
 }
 
 bool Substituter::apply(std::string_view line, std::string& out,

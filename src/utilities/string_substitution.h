@@ -24,8 +24,11 @@ namespace textmill {
 
 class Substituter {
  public:
-  // `from` is not empty.
-  Substituter(std::string from, std::string to);
+  // The least bound on the work and length for any line, however short.
+  static constexpr std::uint64_t kLeastBound = std::uint64_t{1} << 24;
+
+  // `from` is not empty. `least_bound` is for tests that meet many lines without end.
+  Substituter(std::string from, std::string to, std::uint64_t least_bound = kLeastBound);
 
   // The changed line into `out`; false when the line did not come to an end within the
   // bound (then `out` holds nothing useful). `tick` is called now and then during a
@@ -64,6 +67,7 @@ class Substituter {
 
   std::string from_;
   std::string to_;
+  std::uint64_t least_bound_;
   bool once_;
   std::vector<std::size_t> border_;  // border_[i]: longest proper border of from_[0..i]
   std::vector<char> pending_;        // text still to be read, last byte first
