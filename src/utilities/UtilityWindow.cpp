@@ -43,7 +43,9 @@ UtilityWindow::UtilityWindow(Platform& platform, const QString& title, int clien
     // The standard Browse offers text files; these windows take any file.
     browse[index]->disconnect(this);
     connect(browse[index], &QPushButton::clicked, this, [this, box = boxes[index]] {
-      if (std::optional<QString> path = platform_browse(kAllFilter)) box->setText(*path);
+      if (std::optional<QString> path = this->platform().open_file(this, kAllFilter)) {
+        box->setText(*path);
+      }
     });
   }
   execute_button()->setObjectName(QStringLiteral("Command2"));
@@ -60,10 +62,6 @@ UtilityWindow::UtilityWindow(Platform& platform, const QString& title, int clien
   menu_bar()->hide();
   client()->move(0, 0);
   setFixedSize(client()->size());
-}
-
-std::optional<QString> UtilityWindow::platform_browse(const QString& filter) {
-  return platform().open_file(this, filter);
 }
 
 void UtilityWindow::set_tab_order(std::initializer_list<QWidget*> own_boxes) {

@@ -16,7 +16,7 @@ class UtilityWindow : public ToolWindow {
   UtilityWindow(Platform& platform, const QString& title, int client_width, int client_height,
                 QWidget* parent);
 
-  // Checks 1 and 2: both boxes hold more than blanks.
+  // The first checks: both file boxes hold more than blanks.
   [[nodiscard]] bool check_boxes_given();
   // The last two checks: different names, and no file of the destination's name.
   [[nodiscard]] bool check_new_destination();
@@ -33,9 +33,6 @@ class UtilityWindow : public ToolWindow {
   // The tab order: source box, destination box, the window's own boxes in the order
   // given, then Execute, STOP, Close and the two Browse buttons.
   void set_tab_order(std::initializer_list<QWidget*> own_boxes);
-
- private:
-  std::optional<QString> platform_browse(const QString& filter);
 };
 
 }  // namespace textmill
