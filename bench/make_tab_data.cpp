@@ -21,6 +21,10 @@
 //   make_tab_data fixed     PATH MB   fixed-width records of 80 characters, CR LF: ten
 //                                     fields of 8, text left-justified and numbers
 //                                     right-justified by turns
+//   make_tab_data prose     PATH MB   lines of 4-40 lower-case words (2-9 letters) with a
+//                                     blank after each but the last, CR LF
+//   make_tab_data substline PATH MB   one single line of 10-byte pieces, each "ab" and 8
+//                                     bytes without a or b: one "ab" every 10 bytes
 // tsv, short and line fill exactly MB megabytes, cutting the last line. The other modes
 // end at the last whole line, group line or field that fits, so files end cleanly.
 
@@ -165,8 +169,9 @@ void fixed_record(Rng& rng, std::string& out) {
 
 bool known(const std::string& mode) {
   if (mode == "csv10") return true;
-  for (const char* m : {"tsv", "short", "line", "pipe", "colons", "csv", "vertical", "lines",
-                        "csvline", "miscline", "group", "longlines", "fixed"}) {
+  for (const char* m :
+       {"tsv", "short", "line", "pipe", "colons", "csv", "vertical", "lines", "csvline", "miscline",
+        "group", "longlines", "fixed", "prose", "substline"}) {
     if (mode == m) return true;
   }
   return false;
@@ -178,7 +183,7 @@ int main(int argc, char** argv) {
   if (argc != 4 || !known(argv[1])) {
     std::fprintf(stderr,
                  "usage: make_tab_data tsv|short|line|pipe|colons|csv|vertical|lines|"
-                 "csvline|miscline|group|longlines|fixed PATH MB\n");
+                 "csvline|miscline|group|longlines|fixed|prose|substline|csv10 PATH MB\n");
     return 2;
   }
   const std::string mode = argv[1];
@@ -231,6 +236,16 @@ int main(int argc, char** argv) {
         chunk += "\r\n";
       } else if (mode == "fixed") {
         fixed_record(rng, chunk);
+      } else if (mode == "prose") {
+        const int words = 4 + static_cast<int>(rng.next() % 37);
+        for (int w = 0; w < words; ++w) {
+          if (w > 0) chunk.push_back(' ');
+          text(rng, chunk, "abcdefghijklmnopqrstuvwxyz", 26, 2, 8);
+        }
+        chunk += "\r\n";
+      } else if (mode == "substline") {
+        chunk += "ab";
+        text(rng, chunk, "cdefghijklmnopqrstuvwxyz .", 26, 8, 1);
       } else {  // longlines
         const std::size_t start = chunk.size();
         text(rng, chunk, kChars, sizeof kChars - 1, 2, 14);

@@ -23,6 +23,8 @@ gen csvline "$data/csvline-256.txt" 256
 gen miscline "$data/miscline-256.txt" 256
 gen group "$data/group-256.txt" 256
 gen longlines "$data/longlines-256.txt" 256
+gen prose "$data/prose-200.txt" 200
+gen substline "$data/substline-100.txt" 100
 
 size=$(stat -c %s "$data/tsv-200.txt")
 
@@ -189,6 +191,44 @@ else
   printf '  %-28s %s\n' "mlr reorder + toupper" "mlr not installed"
 fi
 
+# The file utilities. Split, wrap and substitute write a new file: best() removes it
+# before every run.
+fold_b() { fold -b -w 80 "$src" >"$data/out"; }
+fold_s() { fold -s -w 72 "$src" >"$data/out"; }
+sed_ab() { sed 's/ab/X/g' "$src" >"$data/out"; }
+awk_ab() { awk '{gsub(/ab/, "X"); print}' "$src" >"$data/out"; }
+
+section "$data/prose-200.txt" "200 MB text, lines of 4-40 words"
+in_lines=$(lines_of "$src")
+in_size=$(stat -c %s "$src")
+cli_row 0.33 "split --length 80" split --length 80
+t_split=$t
+records=$(((in_size + 79) / 80))
+expect "output size" "$(stat -c %s "$data/out")" $((in_size + 2 * records))
+peer_row "fold -b -w 80" "$t_split" "split" fold_b
+cli_row 0.33 "wrap --width 72" wrap --width 72
+t_wrap=$t
+# Only line breaks are added, each after a blank.
+expect "bytes other than CR LF" "$(tr -d '\r\n' <"$data/out" | wc -c)" \
+  "$(tr -d '\r\n' <"$src" | wc -c)"
+peer_row "fold -s -w 72" "$t_wrap" "wrap" fold_s
+cli_row 0.33 "substitute --from ab --to X" substitute --from ab --to X
+t_subst=$t
+expect "output lines" "$(lines_of "$data/out")" "$in_lines"
+expect "a-b pairs left" "$(grep -c ab "$data/out" || true)" 0
+peer_row "sed 's/ab/X/g'" "$t_subst" "substitute" sed_ab
+peer_row "awk gsub(/ab/, \"X\")" "$t_subst" "substitute" awk_ab
+
+# One 100 MB line with ten million replacements: the literal search-again rule would
+# search the line from its start each time, about 10^15 byte comparisons.
+src="$data/substline-100.txt"
+rm -f "$data/out"
+s=$(date +%s.%N)
+"$cli" substitute --from ab --to a "$src" "$data/out"
+e=$(date +%s.%N)
+printf '  %-28s %8.2f s  (target: seconds)\n' "one 100 MB line, 10^7 repl." "$(echo "$e - $s" | bc -l)"
+expect "output size" "$(stat -c %s "$data/out")" $(($(stat -c %s "$src") - $(stat -c %s "$src") / 10 + 2))
+
 peak() {  # peak resident set in MB of a command
   /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1 | awk '{printf "%.1f", $1 / 1024}'
 }
@@ -219,6 +259,18 @@ mem_row "html-table" html-table "$data/csv-200.txt"
 mem_row "vertical-to-comma" vertical-to-comma "$data/vertical-200.txt"
 mem_row "combine-records --records 3" combine-records --records 3 "$data/lines-200.txt"
 mem_row "reformat --spec (10 rows)" reformat --spec "$spec" "$data/csv10-200.txt"
+
+echo "Peak memory of textmill-cli's file utilities:"
+mem_row "split --length 80" split --length 80 "$data/prose-200.txt"
+mem_row "wrap --width 72" wrap --width 72 "$data/prose-200.txt"
+mem_row "substitute --from ab --to X" substitute --from ab --to X "$data/prose-200.txt"
+# Combine Files on a 2 GB file (sparse: no disk is spent on the source).
+truncate -s 2G "$data/sparse-2g"
+rm -f "$data/out"
+printf '  %-28s %8s MB  (target < 32)\n' "combine-files, 2 GB file" \
+  "$(peak "$cli" combine-files --into "$data/out" "$data/sparse-2g")"
+expect "work file size" "$(stat -c %s "$data/out")" $((2147483648 + 2))
+rm -f "$data/out" "$data/sparse-2g"
 
 # One very long record: memory follows the record, a small multiple of it. Prints the
 # peak, its multiple of `base` MB, and the expectation.

@@ -21,6 +21,11 @@ add_library(textmill_gui STATIC
   fixedwidth/Conv2fix.cpp
   fixedwidth/FW_restr.cpp
   fixedwidth/Fixedtxt.cpp
+  utilities/UtilityWindow.cpp
+  utilities/Combine.cpp
+  utilities/Splitform.cpp
+  utilities/Wrapform.cpp
+  utilities/Substitution.cpp
 )
 set_target_properties(textmill_gui PROPERTIES AUTOMOC ON)
 target_link_libraries(textmill_gui PUBLIC textmill_engine Qt6::Widgets)

@@ -21,3 +21,17 @@ textmill_test(gui_tests
     gui/fixedtxt_test.cpp
   LIBS textmill_gui Qt6::Test)
 add_dependencies(gui_tests textmill-cli)
+
+# The file utilities' windows.
+textmill_test(utilities_gui_tests
+  SOURCES
+    test_support.cpp
+    gui/gui_environment.cpp
+    gui/scripted_platform.cpp
+    gui/utility_windows_test.cpp
+    gui/splitform_test.cpp
+    gui/wrapform_test.cpp
+    gui/substitution_test.cpp
+    gui/combine_test.cpp
+  LIBS textmill_gui Qt6::Test)
+add_dependencies(utilities_gui_tests textmill-cli)

@@ -21,11 +21,16 @@
 #include "fixedwidth/fixed_to_comma.h"
 #include "framework/file_status.h"
 #include "framework/line_reader.h"
+#include "framework/number_value.h"
 #include "framework/output_file.h"
 #include "framework/run.h"
 #include "reformat/reformat_run.h"
 #include "reformat/spec_model.h"
 #include "shell/program_values.h"
+#include "utilities/combine_files.h"
+#include "utilities/split_file.h"
+#include "utilities/string_substitution.h"
+#include "utilities/text_wrap.h"
 
 namespace textmill::cli {
 
@@ -386,6 +391,174 @@ int comma_to_fixed(std::span<const std::string> args) {
   return kOk;
 }
 
+// --- The file utilities. Split, wrap and substitute refuse an existing destination and
+// create a new one; combine-files appends whole files to the work file.
+
+// Operands and the values of the named options, for commands whose operands are not
+// SOURCE DEST.
+std::vector<std::string> parse_operands(std::span<const std::string> args,
+                                        std::initializer_list<Option> options) {
+  std::vector<std::string> operands;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const Option* known = nullptr;
+    for (const Option& o : options) {
+      if (a == o.name) known = &o;
+    }
+    if (known != nullptr && known->flag != nullptr) {
+      *known->flag = true;
+    } else if (known != nullptr) {
+      if (i + 1 == args.size()) throw UsageError{"'" + a + "' needs a value"};
+      *known->value = args[++i];
+    } else if (a.size() > 1 && a[0] == '-' && a != "-") {
+      throw UsageError{"unknown option '" + a + "'"};
+    } else {
+      operands.push_back(a);
+    }
+  }
+  return operands;
+}
+
+// SOURCE DEST of a utility that writes a new file.
+std::pair<std::string, std::string> source_and_dest(const std::vector<std::string>& operands) {
+  if (operands.size() != 2) throw UsageError{"expected SOURCE and DEST"};
+  return {operands[0], operands[1]};
+}
+
+// The last checks of the utility windows: different names, and a destination that does
+// not exist yet.
+void check_new_dest(const std::string& source, const std::string& dest) {
+  if (dest == "-") return;
+  if (source != "-" && same_name(source, dest)) {
+    throw Failure{"Please use different name for destination file."};
+  }
+  if (file_exists(dest)) {
+    throw Failure{"Destination File is NOT empty.  Please delete destination file first."};
+  }
+}
+
+void open_new_dest(OutputFile& out, const std::string& dest) {
+  if (dest == "-") {
+    out.open_fd(STDOUT_FILENO, "standard output");
+  } else if (!out.create_new(dest)) {
+    throw Failure{dest + ": " + out.error()->description()};
+  }
+}
+
+int utility_outcome(const RunResult& r) {
+  if (r.last_error) throw Failure{r.last_error->path + ": " + r.last_error->description()};
+  if (r.end != RunEnd::Exhausted) {
+    std::fprintf(stderr, "Stopped after %llu records; they are kept.\n",
+                 static_cast<unsigned long long>(r.records));
+    return kFailure;
+  }
+  return kOk;
+}
+
+RunResult run_line_utility_files(const std::string& source, const std::string& dest,
+                                 LineUtility& utility) {
+  check_new_dest(source, dest);
+  LineReader in;
+  if (source == "-") {
+    in.open_fd(STDIN_FILENO, "standard input");
+    in.set_interrupt_flag(&g_stop);
+  } else if (!in.open(source)) {
+    throw Failure{source + ": " + in.error()->description()};
+  }
+  OutputFile out;
+  open_new_dest(out, dest);
+  CliHost host;
+  return run_line_utility(in, out, utility, host);
+}
+
+int split_file(std::span<const std::string> args) {
+  std::optional<std::string> length;
+  const auto [source, dest] =
+      source_and_dest(parse_operands(args, {{"--length", nullptr, &length}}));
+  if (!length) throw UsageError{"--length is required"};
+  if (trim_blanks(*length).empty()) throw Failure{"Please specify the record length."};
+  if (length->find_first_not_of("0123456789") != std::string::npos) {
+    throw UsageError{"--length takes a whole number of characters"};
+  }
+  const std::uint64_t n = *record_length_of(*length);
+  if (n == 0) throw Failure{std::string(kZeroLengthMessage)};
+  check_new_dest(source, dest);
+  ByteReader in;
+  if (source == "-") {
+    in.open_fd(STDIN_FILENO, "standard input");
+    in.set_interrupt_flag(&g_stop);
+  } else if (!in.open(source)) {
+    throw Failure{source + ": " + in.error()->description()};
+  }
+  OutputFile out;
+  open_new_dest(out, dest);
+  CliHost host;
+  return utility_outcome(run_split(in, out, n, host));
+}
+
+int wrap_text(std::span<const std::string> args) {
+  std::optional<std::string> width;
+  const auto [source, dest] = source_and_dest(parse_operands(args, {{"--width", nullptr, &width}}));
+  if (!width) throw UsageError{"--width is required"};
+  // As the window reads its box: the number at the start; 0 and below are refused.
+  const double l = number_value(*width);
+  if (!(l > 0)) throw Failure{"Please specify number of characters per line."};
+  TextWrap wrap(l);
+  return utility_outcome(run_line_utility_files(source, dest, wrap));
+}
+
+int substitute(std::span<const std::string> args) {
+  std::optional<std::string> from;
+  std::optional<std::string> to;
+  const auto [source, dest] =
+      source_and_dest(parse_operands(args, {{"--from", nullptr, &from}, {"--to", nullptr, &to}}));
+  if (!from) throw UsageError{"--from is required"};
+  // An explicit --to '' is the answer Yes to the window's question about a blank TO.
+  if (!to) throw UsageError{"--to is required (--to '' deletes every occurrence)"};
+  if (trim_blanks(*from).empty()) throw Failure{"Please specify FROM string."};
+  StringSubstitution sub(*from, *to);
+  const RunResult r = run_line_utility_files(source, dest, sub);
+  if (sub.endless_line()) throw Failure{endless_line_message(*sub.endless_line())};
+  return utility_outcome(r);
+}
+
+int combine_files(std::span<const std::string> args) {
+  std::optional<std::string> into;
+  bool append = false;
+  const std::vector<std::string> files =
+      parse_operands(args, {{"--into", nullptr, &into}, {"--append", &append, nullptr}});
+  if (files.empty()) throw UsageError{"expected at least one FILE"};
+  std::string target;
+  std::string target_name;
+  if (into) {
+    target = *into;
+    target_name = *into;
+  } else {
+    char exe[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) throw Failure{"cannot find the program directory"};
+    target = work_file_path(program_values_for(std::string_view(exe, std::size_t(n))).directory);
+    target_name = std::string(kWorkFileName);
+  }
+  for (const std::string& f : files) {
+    if (f != "-" && is_same_target(f, target)) {
+      throw Failure{into ? target_name +
+                               " cannot be appended to itself.  Please select another file."
+                         : std::string(kSelfAppendMessage)};
+    }
+  }
+  if (file_exists(target) && !append) {
+    throw Failure{target_name +
+                  " is not empty.  OK to APPEND?\n(nothing written; give --append to add to it)"};
+  }
+  for (const std::string& f : files) {
+    if (const std::optional<IoError> e = append_file(f, target)) {
+      throw Failure{e->path + ": " + e->description()};
+    }
+  }
+  return kOk;
+}
+
 const Command kCommands[] = {
     {"tab-to-comma", "Tab-separated to comma-delimited: every field quoted.",
      "[--append] SOURCE DEST   ('-' for standard input or output)", tab_to_comma},
@@ -413,6 +586,16 @@ const Command kCommands[] = {
      "--spec FILE.asc [--append] SOURCE [DEST]   (without DEST: TEMP.TXT in the program "
      "directory; DEST '-' is standard output)",
      reformat},
+    {"combine-files", "Whole files appended, in order, to WORKFILE.TXT or another file.",
+     "[--into FILE] [--append] FILE...   (an existing target needs --append; '-' standard input)",
+     combine_files},
+    {"split", "A byte stream cut into lines of N characters; line breaks count as data.",
+     "--length N SOURCE DEST   (DEST must not exist; '-' for standard input or output)",
+     split_file},
+    {"wrap", "Lines wrapped after blanks to at most N characters; long words stand alone.",
+     "--width N SOURCE DEST   (DEST must not exist)", wrap_text},
+    {"substitute", "Every occurrence of F replaced by T, searching each changed line again.",
+     "--from F --to T SOURCE DEST   (DEST must not exist; --to '' deletes)", substitute},
 };
 
 }  // namespace

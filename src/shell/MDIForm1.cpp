@@ -26,6 +26,10 @@
 #include "shell/Support.h"
 #include "shell/program_values.h"
 #include "shell/shell_values.h"
+#include "utilities/Combine.h"
+#include "utilities/Splitform.h"
+#include "utilities/Substitution.h"
+#include "utilities/Wrapform.h"
 
 namespace textmill {
 
@@ -60,10 +64,12 @@ const MethodEntry kMethods[] = {
     {"mnuCombRecords", "Combine R&ecords",
      [](Platform& p) -> QWidget* { return new Combrecords(p); }},
     {"mnuHTML", "&HTML Table Tags", [](Platform& p) -> QWidget* { return new HTMLform(p); }},
-    {"mnuCombine", "C&ombine Files", nullptr},
-    {"mnuSplit", "Split F&ile", nullptr},
-    {"mnuSubstitute", "&String Substitution", nullptr},
-    {"mnuWrap", "Text &Wrap", nullptr},
+    {"mnuCombine", "C&ombine Files",
+     [](Platform& p) -> QWidget* { return new Combine(p, shell::program_values().directory); }},
+    {"mnuSplit", "Split F&ile", [](Platform& p) -> QWidget* { return new Splitform(p); }},
+    {"mnuSubstitute", "&String Substitution",
+     [](Platform& p) -> QWidget* { return new Substitution(p); }},
+    {"mnuWrap", "Text &Wrap", [](Platform& p) -> QWidget* { return new Wrapform(p); }},
 };
 
 QString qstring(std::string_view s) {

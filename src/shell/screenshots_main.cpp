@@ -61,6 +61,8 @@ int main(int argc, char** argv) {
       {"mnuTabconversion", "Tabform.png"}, {"mnuMisc", "Misccon.png"},
       {"mnuVertical", "Verticalform.png"}, {"mnuVert2Comma", "vert2comma.png"},
       {"mnuHTML", "HTMLform.png"},         {"mnuCombRecords", "Combrecords.png"},
+      {"mnuCombine", "Combine.png"},       {"mnuSplit", "Splitform.png"},
+      {"mnuWrap", "Wrapform.png"},         {"mnuSubstitute", "Substitution.png"},
   };
   for (const auto& w : kWindows) {
     trigger(&frame, w.menu);

@@ -1,0 +1,62 @@
+#include "utilities/Splitform.h"
+
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+#include "framework/gui_run_host.h"
+#include "framework/platform.h"
+#include "utilities/split_file.h"
+
+namespace textmill {
+
+Splitform::Splitform(Platform& platform, QWidget* parent)
+    : UtilityWindow(platform, QStringLiteral("Split-up File"), 5430, 3165, parent) {
+  setObjectName(QStringLiteral("Splitform"));
+  add_label(QStringLiteral("Label3"), QStringLiteral("Record Length:"), 240, 1770, 1395, 255);
+  length_box_ = add_text_box(QStringLiteral("NrChar"), 240, 2010, 1215, 285);
+  // Digits only: any other character, typed or pasted, never reaches the box.
+  length_box_->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), length_box_));
+  place_run_buttons(240, 1380, 2520, 2430, 1035, 1035, 435);
+  place_counter(4320, 2340, 2610);
+  set_tab_order({length_box_});
+}
+
+void Splitform::execute() {
+  clear_stop();
+  if (!check_boxes_given()) return;
+  const std::string length_text = length_box_->text().toStdString();
+  if (trim_blanks(length_text).empty()) {
+    refuse(QStringLiteral("Please specify the record length."), length_box_);
+    return;
+  }
+  // A length of 0 would never take a byte from the source.
+  const std::uint64_t length = record_length_of(length_text).value_or(0);
+  if (length == 0) {
+    refuse(QString::fromLatin1(kZeroLengthMessage.data(), qsizetype(kZeroLengthMessage.size())),
+           length_box_);
+    return;
+  }
+  if (!check_new_destination()) return;
+  ByteReader source;
+  if (!source.open(source_name())) {
+    report_plain(QString::fromLocal8Bit(source.error()->description()));
+    return;
+  }
+  OutputFile dest;
+  if (!dest.create_new(dest_name())) {
+    source.close();
+    report_plain(QString::fromLocal8Bit(dest.error()->description()));
+    return;
+  }
+  RunResult result;
+  {
+    BusyPointer busy(platform());
+    GuiRunHost host(*this);
+    result = run_split(source, dest, length, host);
+    host.finish(result.records);
+  }
+  report_run(result);
+}
+
+}  // namespace textmill

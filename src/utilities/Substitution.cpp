@@ -1,0 +1,70 @@
+#include "utilities/Substitution.h"
+
+#include <QLineEdit>
+
+#include "framework/gui_run_host.h"
+#include "framework/platform.h"
+#include "utilities/string_substitution.h"
+
+namespace textmill {
+
+Substitution::Substitution(Platform& platform, QWidget* parent)
+    : UtilityWindow(platform, QStringLiteral("String Substitution"), 5415, 3165, parent) {
+  setObjectName(QStringLiteral("Substitution"));
+  add_label(QStringLiteral("Label3"), QStringLiteral("FROM String:"), 240, 1770, 1395, 255);
+  from_box_ = add_text_box(QStringLiteral("Subst_0"), 240, 2010, 1755, 285);
+  add_label(QStringLiteral("Label4"), QStringLiteral("TO String:"), 240, 2370, 1395, 255);
+  to_box_ = add_text_box(QStringLiteral("Subst_1"), 240, 2610, 1755, 285);
+  from_box_->setProperty("index", 0);
+  to_box_->setProperty("index", 1);
+  place_run_buttons(2100, 3180, 4200, 2490, 975, 915, 405);
+  place_counter(4200, 1800, 2070);
+  set_tab_order({from_box_, to_box_});
+}
+
+void Substitution::execute() {
+  clear_stop();
+  if (!check_boxes_given()) return;
+  // The strings exactly as typed, in the system's 8-bit encoding as the files are;
+  // blanks count only for the checks.
+  const std::string from = from_box_->text().toLocal8Bit().toStdString();
+  const std::string to = to_box_->text().toLocal8Bit().toStdString();
+  if (trim_blanks(from).empty()) {
+    refuse(QStringLiteral("Please specify FROM string."), from_box_);
+    return;
+  }
+  if (trim_blanks(to).empty() &&
+      platform().message_box(this, QStringLiteral("Did you intend to leave the TO string BLANK?."),
+                             BoxIcon::Question, BoxButtons::YesNoCancel) != BoxAnswer::Yes) {
+    to_box_->setFocus();
+    return;
+  }
+  if (!check_new_destination()) return;
+  LineReader source;
+  if (!source.open(source_name())) {
+    report_plain(QString::fromLocal8Bit(source.error()->description()));
+    return;
+  }
+  OutputFile dest;
+  if (!dest.create_new(dest_name())) {
+    source.close();
+    report_plain(QString::fromLocal8Bit(dest.error()->description()));
+    return;
+  }
+  StringSubstitution substitution(from, to);
+  RunResult result;
+  {
+    BusyPointer busy(platform());
+    GuiRunHost host(*this);
+    result = run_line_utility(source, dest, substitution, host);
+    host.finish(result.records);
+  }
+  if (result.end == RunEnd::Abandoned) return;
+  if (const std::optional<std::uint64_t> line = substitution.endless_line()) {
+    report_plain(QString::fromStdString(endless_line_message(*line)));
+    return;
+  }
+  report_run(result);
+}
+
+}  // namespace textmill

@@ -1,0 +1,38 @@
+#pragma once
+// The base of Split-up File, Text Wrapping and String Substitution: two file boxes
+// (Text1 elements 0 and 1, "Text1_0" and "Text1_1") with their Browse buttons (Command1
+// elements 0 and 1, filter "All(*.*)|*.*"), Execute (Command2), STOP (Command3), Close
+// (Command4), Label5 "Counter:" and Counter; no menu. Their checks of the file names
+// (the destination must not exist) and their plain failure box.
+
+#include "framework/ToolWindow.h"
+
+namespace textmill {
+
+class UtilityWindow : public ToolWindow {
+  Q_OBJECT
+
+ protected:
+  UtilityWindow(Platform& platform, const QString& title, int client_width, int client_height,
+                QWidget* parent);
+
+  // The first checks: both file boxes hold more than blanks.
+  [[nodiscard]] bool check_boxes_given();
+  // The last two checks: different names, and no file of the destination's name.
+  [[nodiscard]] bool check_new_destination();
+  // An exclamation box with OK, then the focus to `box` (none: unchanged).
+  void refuse(const QString& text, QWidget* box = nullptr);
+  // The failure box of these windows: no icon, OK.
+  void report_plain(const QString& text);
+  // After a run: the failure that ended it, if any.
+  void report_run(const RunResult& result);
+
+  void place_run_buttons(int execute_left, int stop_left, int close_left, int top,
+                         int execute_width, int other_width, int height);
+  void place_counter(int left, int label_top, int counter_top);
+  // The tab order: source box, destination box, the window's own boxes in the order
+  // given, then Execute, STOP, Close and the two Browse buttons.
+  void set_tab_order(std::initializer_list<QWidget*> own_boxes);
+};
+
+}  // namespace textmill

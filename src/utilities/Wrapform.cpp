@@ -1,0 +1,54 @@
+#include "utilities/Wrapform.h"
+
+#include <QLineEdit>
+
+#include "framework/gui_run_host.h"
+#include "framework/number_value.h"
+#include "framework/platform.h"
+#include "utilities/text_wrap.h"
+
+namespace textmill {
+
+Wrapform::Wrapform(Platform& platform, QWidget* parent)
+    : UtilityWindow(platform, QStringLiteral("Text Wrapping"), 5415, 3165, parent) {
+  setObjectName(QStringLiteral("Wrapform"));
+  add_label(QStringLiteral("Label3"), QStringLiteral("Number Characters:"), 240, 1770, 1995, 255);
+  width_box_ = add_text_box(QStringLiteral("MaxChar"), 240, 2010, 1755, 285);
+  place_run_buttons(240, 1440, 2640, 2580, 1035, 1035, 435);
+  place_counter(4320, 2460, 2730);
+  set_tab_order({width_box_});
+}
+
+void Wrapform::execute() {
+  clear_stop();
+  if (!check_boxes_given()) return;
+  // The number at the start of the box; a negative one is refused like 0.
+  const double l = number_value(width_box_->text().toStdString());
+  if (!(l > 0)) {
+    refuse(QStringLiteral("Please specify number of characters per line."), width_box_);
+    return;
+  }
+  if (!check_new_destination()) return;
+  LineReader source;
+  if (!source.open(source_name())) {
+    report_plain(QString::fromLocal8Bit(source.error()->description()));
+    return;
+  }
+  OutputFile dest;
+  if (!dest.create_new(dest_name())) {
+    source.close();
+    report_plain(QString::fromLocal8Bit(dest.error()->description()));
+    return;
+  }
+  TextWrap wrap(l);
+  RunResult result;
+  {
+    BusyPointer busy(platform());
+    GuiRunHost host(*this);
+    result = run_line_utility(source, dest, wrap, host);
+    host.finish(result.records);
+  }
+  report_run(result);
+}
+
+}  // namespace textmill

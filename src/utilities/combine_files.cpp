@@ -1,0 +1,96 @@
+#include "utilities/combine_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+namespace textmill {
+
+std::string work_file_path(std::string_view program_directory) {
+  std::string path(program_directory);
+  path += kWorkFileName;
+  return path;
+}
+
+bool is_same_target(const std::string& chosen, const std::string& target) {
+  // Names alone decide nothing here: on this system WORKFILE.TXT and workfile.txt are
+  // two files, and a chosen file that exists is the target only when it is the target.
+  return same_file(chosen, target);
+}
+
+namespace {
+
+// Writes all of `data`; false with errno set on failure.
+bool write_all(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t w = ::write(fd, data, size);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      if (w == 0) errno = EIO;
+      return false;
+    }
+    data += w;
+    size -= static_cast<std::size_t>(w);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<IoError> append_file(const std::string& chosen, const std::string& target,
+                                   std::size_t block) {
+  int in = STDIN_FILENO;
+  if (chosen != "-") {
+    in = ::open(chosen.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return make_io_error(chosen, errno);
+    struct stat st {};
+    if (::fstat(in, &st) == 0 && S_ISDIR(st.st_mode)) {
+      ::close(in);
+      return make_io_error(chosen, EISDIR);
+    }
+  }
+  auto close_in = [&] {
+    if (in != STDIN_FILENO) ::close(in);
+  };
+  const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  if (out < 0) {
+    const int code = errno;
+    close_in();
+    return make_io_error(target, code);
+  }
+  std::optional<IoError> failure;
+  struct stat st {};
+  if (::fstat(out, &st) != 0) {
+    failure = make_io_error(target, errno);
+  } else if (S_ISDIR(st.st_mode)) {
+    failure = make_io_error(target, EISDIR);
+  }
+  const off_t before = st.st_size;
+  std::vector<char> buf(std::max<std::size_t>(block, 1));
+  while (!failure) {
+    const ssize_t got = ::read(in, buf.data(), buf.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      failure = make_io_error(chosen, errno);
+      break;
+    }
+    if (got == 0) break;
+    if (!write_all(out, buf.data(), static_cast<std::size_t>(got))) {
+      failure = make_io_error(target, errno);
+    }
+  }
+  if (!failure && !write_all(out, "\r\n", 2)) failure = make_io_error(target, errno);
+  if (failure && S_ISREG(st.st_mode)) {
+    // Nothing half appended: the work file goes back to what it was.
+    if (::ftruncate(out, before) != 0) failure = make_io_error(target, errno);
+  }
+  if (::close(out) != 0 && !failure) failure = make_io_error(target, errno);
+  close_in();
+  return failure;
+}
+
+}  // namespace textmill
