@@ -82,13 +82,13 @@ inline char* justify(const char* field, std::size_t size, std::size_t width, Jus
   const std::size_t pad = size < width ? width - size : 0;
   const char fill = flag == Justify::Zeros ? '0' : ' ';
   if (slack && size <= 16 && width <= 16) {
-    char fills[16];
-    std::memset(fills, fill, 16);
+    static constexpr char kBlanks[17] = "                ";
+    static constexpr char kZeros[17] = "0000000000000000";
     if (flag == Justify::Left) {
       std::memcpy(out, field, 16);
-      std::memcpy(out + size, fills, 16);
+      std::memcpy(out + size, kBlanks, 16);
     } else {
-      std::memcpy(out, fills, 16);
+      std::memcpy(out, flag == Justify::Zeros ? kZeros : kBlanks, 16);
       std::memcpy(out + pad, field, 16);
     }
     return out + pad + size;

@@ -72,6 +72,24 @@ TEST(CommaToFixed, JustifiesCutsAndPads) {
       {"an empty line stays empty", "", ann, ""},
       {"more fields than the layout", "a,b,c", {{1, L}, {1, L}}, std::nullopt},
       {"no layout: any field is too many", "a", {}, std::nullopt},
+      // Records of up to 64 bytes are split from masks; around that size both ways agree.
+      {"64 bytes, quoted to the end",
+       "\"" + std::string(62, 'q') + "\"",
+       {{64, L}},
+       std::string(62, 'q') + "  "},
+      {"64 bytes, a comma last",
+       std::string(63, 'a') + ",",
+       {{63, L}, {1, L}},
+       std::string(63, 'a')},
+      {"63 bytes, a quote before the last comma",
+       "\"x\"y\"," + std::string(56, 'z'),
+       {{4, R}, {56, L}},
+       " x\"y" + std::string(56, 'z')},
+      {"66 bytes", std::string(64, 'b') + ",c", {{2, L}, {2, Z}}, "bb0c"},
+      {"65 bytes, an open quote at the end",
+       std::string(63, 'b') + ",\"",
+       {{2, L}, {2, Z}},
+       std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -86,26 +86,25 @@ TEST_F(MDIForm1Test, MenusHaveTheirEntriesInOrder) {
   EXPECT_EQ(bar[1]->text(), QStringLiteral("&Help"));
   EXPECT_EQ(bar[1]->menu()->objectName(), QStringLiteral("mnuHelp"));
   // Methods without their window yet are there, disabled.
-  expect_menu(bar[0]->menu(),
-              {
-                  {"mnuReformat", "&Reformat Comma-Delimited ", false},
-                  {"mnuFixedLength", "&Fixed Width Files to Comma-Delimited", true},
-                  {"mnuComma", "&Comma-Delimited to Fixed Width", true},
-                  {"mnuFixedrestruct", "Fixed-Width Restr&ucturing", true},
-                  {"mnuVertical", "Comma-Delimited to &Vertical Listing", true},
-                  {"mnuVert2Comma", "Vertical &Listing to Comma-Delimited", true},
-                  {"mnuTabconversion", "&Tab-Separated to Comma-Delimited", true},
-                  {"mnuFixedBuilder", "Fixed Width File &Builder", true},
-                  {"mnuMisc", "&Miscellaneous to Comma-Delimited", true},
-                  {"mnuCombRecords", "Combine R&ecords", true},
-                  {"mnuHTML", "&HTML Table Tags", true},
-                  {"mnuCombine", "C&ombine Files", true},
-                  {"mnuSplit", "Split F&ile", true},
-                  {"mnuSubstitute", "&String Substitution", true},
-                  {"mnuWrap", "Text &Wrap", true},
-                  {nullptr, nullptr, false},
-                  {"mnuExit", "E&xit", true},
-              });
+  expect_menu(bar[0]->menu(), {
+                                  {"mnuReformat", "&Reformat Comma-Delimited ", false},
+                                  {"mnuFixedLength", "&Fixed Width Files to Comma-Delimited", true},
+                                  {"mnuComma", "&Comma-Delimited to Fixed Width", true},
+                                  {"mnuFixedrestruct", "Fixed-Width Restr&ucturing", true},
+                                  {"mnuVertical", "Comma-Delimited to &Vertical Listing", true},
+                                  {"mnuVert2Comma", "Vertical &Listing to Comma-Delimited", true},
+                                  {"mnuTabconversion", "&Tab-Separated to Comma-Delimited", true},
+                                  {"mnuFixedBuilder", "Fixed Width File &Builder", true},
+                                  {"mnuMisc", "&Miscellaneous to Comma-Delimited", true},
+                                  {"mnuCombRecords", "Combine R&ecords", true},
+                                  {"mnuHTML", "&HTML Table Tags", true},
+                                  {"mnuCombine", "C&ombine Files", true},
+                                  {"mnuSplit", "Split F&ile", true},
+                                  {"mnuSubstitute", "&String Substitution", true},
+                                  {"mnuWrap", "Text &Wrap", true},
+                                  {nullptr, nullptr, false},
+                                  {"mnuExit", "E&xit", true},
+                              });
   expect_menu(bar[1]->menu(), {
                                   {"mnuOnlineHelp", "Online &Help", true},
                                   {"mnuTechInfo", "&TechInfo", true},
