@@ -61,16 +61,12 @@ struct Option {
   std::optional<std::string>* value = nullptr;
 };
 
-FileArgs parse_files(std::span<const std::string> args,
-                     std::initializer_list<Option> options = {}) {
-  FileArgs f;
+// Operands and the values of the named options, in any order.
+std::vector<std::string> parse_operands(std::span<const std::string> args,
+                                        std::span<const Option> options) {
   std::vector<std::string> operands;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--append") {
-      f.append = true;
-      continue;
-    }
     const Option* known = nullptr;
     for (const Option& o : options) {
       if (a == o.name) known = &o;
@@ -86,10 +82,32 @@ FileArgs parse_files(std::span<const std::string> args,
       operands.push_back(a);
     }
   }
+  return operands;
+}
+
+std::vector<std::string> parse_operands(std::span<const std::string> args,
+                                        std::initializer_list<Option> options) {
+  return parse_operands(args, std::span<const Option>(options.begin(), options.size()));
+}
+
+// SOURCE DEST, --append and the command's own options.
+FileArgs parse_files(std::span<const std::string> args,
+                     std::initializer_list<Option> options = {}) {
+  FileArgs f;
+  std::vector<Option> all(options);
+  all.push_back({"--append", &f.append, nullptr});
+  const std::vector<std::string> operands = parse_operands(args, all);
   if (operands.size() != 2) throw UsageError{"expected SOURCE and DEST"};
   f.source = operands[0];
   f.dest = operands[1];
   return f;
+}
+
+// The end of a run that was stopped (Ctrl-C): what was written stays.
+int stopped_after(std::uint64_t records) {
+  std::fprintf(stderr, "Stopped after %llu records; they are kept.\n",
+               static_cast<unsigned long long>(records));
+  return kFailure;
 }
 
 // The parts of a run where a window's texts differ from the standard ones.
@@ -101,8 +119,9 @@ struct Texts {
 
 using Runner = std::function<RunResult(LineReader&, OutputFile&, RunHost&)>;
 
-// The Execute checks and a run over the opened files, with the windows' message texts.
-int run_files(const FileArgs& f, const Runner& run, const Texts& texts = {}) {
+// The Execute checks before anything is opened: two names for one file, then a
+// destination that is not empty, refused with the window's question without --append.
+void check_files(const FileArgs& f, const std::string& append_question = {}) {
   const bool from_stdin = f.source == "-";
   const bool to_stdout = f.dest == "-";
   if (!from_stdin && !to_stdout && (same_name(f.source, f.dest) || same_file(f.source, f.dest))) {
@@ -112,12 +131,26 @@ int run_files(const FileArgs& f, const Runner& run, const Texts& texts = {}) {
     auto size = file_size(f.dest);
     if (size && *size > 0) {
       const std::string question =
-          texts.append_question.empty()
+          append_question.empty()
               ? std::string("Destionation file is not empty.  OK to append to the file?")
-              : texts.append_question;
+              : append_question;
       throw Failure{question + "\n(nothing written; give --append to add to it)"};
     }
   }
+}
+
+// The exit status of a finished run: its most recent failure, or its stop.
+int run_outcome(const RunResult& r) {
+  if (r.last_error) throw Failure{r.last_error->path + ": " + r.last_error->description()};
+  if (r.end != RunEnd::Exhausted) return stopped_after(r.records);
+  return kOk;
+}
+
+// The Execute checks and a run over the opened files, with the windows' message texts.
+int run_files(const FileArgs& f, const Runner& run, const Texts& texts = {}) {
+  check_files(f, texts.append_question);
+  const bool from_stdin = f.source == "-";
+  const bool to_stdout = f.dest == "-";
   LineReader source;
   if (from_stdin) {
     source.open_fd(STDIN_FILENO, "standard input");
@@ -132,14 +165,7 @@ int run_files(const FileArgs& f, const Runner& run, const Texts& texts = {}) {
     throw Failure{"Invalid Destination File."};
   }
   CliHost host;
-  RunResult r = run(source, dest, host);
-  if (r.last_error) throw Failure{r.last_error->path + ": " + r.last_error->description()};
-  if (r.end != RunEnd::Exhausted) {
-    std::fprintf(stderr, "Stopped after %llu records; they are kept.\n",
-                 static_cast<unsigned long long>(r.records));
-    return kFailure;
-  }
-  return kOk;
+  return run_outcome(run(source, dest, host));
 }
 
 int run_standard(const FileArgs& f, LineMethod& method) {
@@ -300,9 +326,7 @@ int reformat(std::span<const std::string> args) {
     case ReformatEnd::Abandoned:
       break;
   }
-  std::fprintf(stderr, "Stopped after %llu records; they are kept.\n",
-               static_cast<unsigned long long>(r.records));
-  return kFailure;
+  return stopped_after(r.records);
 }
 
 // The fixed-width commands take a specification file (--spec), read before any
@@ -314,54 +338,46 @@ std::vector<Entry> spec_of(const std::string& path, SpecTable<Entry> (*read)(con
   return std::move(table.fields);
 }
 
-// The checks of the windows, in their order, before the specification is read: equal
-// names, then the destination that is not empty (refused without --append).
-void check_fixed_files(const FileArgs& f) {
-  const bool from_stdin = f.source == "-";
-  const bool to_stdout = f.dest == "-";
-  if (!from_stdin && !to_stdout && (same_name(f.source, f.dest) || same_file(f.source, f.dest))) {
-    throw Failure{"Destination and Source files must have different names."};
-  }
-  if (!to_stdout && !f.append) {
-    auto size = file_size(f.dest);
-    if (size && *size > 0) {
-      throw Failure{
-          "Destionation file is not empty.  OK to append to the file?\n"
-          "(nothing written; give --append to add to it)"};
-    }
-  }
+// --spec FILE, SOURCE and DEST of a fixed-width command, checked as the windows check
+// them; the specification's path in `spec`.
+FileArgs fixed_files(std::span<const std::string> args, std::string& spec) {
+  std::optional<std::string> given;
+  FileArgs f = parse_files(args, {{"--spec", nullptr, &given}});
+  if (!given) throw UsageError{"--spec is required"};
+  // The windows' checks come before the specification is read.
+  check_files(f);
+  spec = *given;
+  return f;
+}
+
+// A fixed-width command of the standard run: its method made from the table `read`
+// takes from the specification file.
+template <class Method, class Entry>
+int fixed_standard(std::span<const std::string> args,
+                   SpecTable<Entry> (*read)(const std::string&)) {
+  std::string spec;
+  FileArgs f = fixed_files(args, spec);
+  Method method(spec_of(spec, read));
+  f.append = true;  // already asked
+  return run_standard(f, method);
 }
 
 int fixed_to_comma(std::span<const std::string> args) {
-  std::optional<std::string> spec;
-  FileArgs f = parse_files(args, {{"--spec", nullptr, &spec}});
-  if (!spec) throw UsageError{"--spec is required"};
-  check_fixed_files(f);
-  FixedToComma method(spec_of(*spec, read_extraction_spec));
-  f.append = true;  // already asked
-  return run_standard(f, method);
+  return fixed_standard<FixedToComma>(args, read_extraction_spec);
 }
 
 int fixed_restructure(std::span<const std::string> args) {
-  std::optional<std::string> spec;
-  FileArgs f = parse_files(args, {{"--spec", nullptr, &spec}});
-  if (!spec) throw UsageError{"--spec is required"};
-  check_fixed_files(f);
-  FixedRestructure method(spec_of(*spec, read_restructure_spec));
-  f.append = true;  // already asked
-  return run_standard(f, method);
+  return fixed_standard<FixedRestructure>(args, read_restructure_spec);
 }
 
 // Its own order and texts: the destination is opened (and created) before the source,
 // and the run ends at its first failure.
 int comma_to_fixed(std::span<const std::string> args) {
-  std::optional<std::string> spec;
-  FileArgs f = parse_files(args, {{"--spec", nullptr, &spec}});
-  if (!spec) throw UsageError{"--spec is required"};
-  check_fixed_files(f);
+  std::string spec;
+  const FileArgs f = fixed_files(args, spec);
   const bool from_stdin = f.source == "-";
   const bool to_stdout = f.dest == "-";
-  const std::vector<LayoutField> layout = spec_of(*spec, read_layout_spec);
+  const std::vector<LayoutField> layout = spec_of(spec, read_layout_spec);
   OutputFile dest;
   if (to_stdout) {
     dest.open_fd(STDOUT_FILENO, "standard output");
@@ -384,40 +400,13 @@ int comma_to_fixed(std::span<const std::string> args) {
   }
   if (r.failure == LayoutEnd::SourceEnded) throw Failure{std::string(kEndsInQuotedField)};
   if (r.run.end != RunEnd::Exhausted) {
-    std::fprintf(stderr, "Stopped after %llu records; they are kept.\n",
-                 static_cast<unsigned long long>(r.run.records));
-    return kFailure;
+    return stopped_after(r.run.records);
   }
   return kOk;
 }
 
 // --- The file utilities. Split, wrap and substitute refuse an existing destination and
 // create a new one; combine-files appends whole files to the work file.
-
-// Operands and the values of the named options, for commands whose operands are not
-// SOURCE DEST.
-std::vector<std::string> parse_operands(std::span<const std::string> args,
-                                        std::initializer_list<Option> options) {
-  std::vector<std::string> operands;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    const Option* known = nullptr;
-    for (const Option& o : options) {
-      if (a == o.name) known = &o;
-    }
-    if (known != nullptr && known->flag != nullptr) {
-      *known->flag = true;
-    } else if (known != nullptr) {
-      if (i + 1 == args.size()) throw UsageError{"'" + a + "' needs a value"};
-      *known->value = args[++i];
-    } else if (a.size() > 1 && a[0] == '-' && a != "-") {
-      throw UsageError{"unknown option '" + a + "'"};
-    } else {
-      operands.push_back(a);
-    }
-  }
-  return operands;
-}
 
 // SOURCE DEST of a utility that writes a new file.
 std::pair<std::string, std::string> source_and_dest(const std::vector<std::string>& operands) {
@@ -443,16 +432,6 @@ void open_new_dest(OutputFile& out, const std::string& dest) {
   } else if (!out.create_new(dest)) {
     throw Failure{dest + ": " + out.error()->description()};
   }
-}
-
-int utility_outcome(const RunResult& r) {
-  if (r.last_error) throw Failure{r.last_error->path + ": " + r.last_error->description()};
-  if (r.end != RunEnd::Exhausted) {
-    std::fprintf(stderr, "Stopped after %llu records; they are kept.\n",
-                 static_cast<unsigned long long>(r.records));
-    return kFailure;
-  }
-  return kOk;
 }
 
 RunResult run_line_utility_files(const std::string& source, const std::string& dest,
@@ -493,7 +472,7 @@ int split_file(std::span<const std::string> args) {
   OutputFile out;
   open_new_dest(out, dest);
   CliHost host;
-  return utility_outcome(run_split(in, out, n, host));
+  return run_outcome(run_split(in, out, n, host));
 }
 
 int wrap_text(std::span<const std::string> args) {
@@ -504,7 +483,7 @@ int wrap_text(std::span<const std::string> args) {
   const double l = number_value(*width);
   if (!(l > 0)) throw Failure{"Please specify number of characters per line."};
   TextWrap wrap(l);
-  return utility_outcome(run_line_utility_files(source, dest, wrap));
+  return run_outcome(run_line_utility_files(source, dest, wrap));
 }
 
 int substitute(std::span<const std::string> args) {
@@ -519,7 +498,7 @@ int substitute(std::span<const std::string> args) {
   StringSubstitution sub(*from, *to);
   const RunResult r = run_line_utility_files(source, dest, sub);
   if (sub.endless_line()) throw Failure{endless_line_message(*sub.endless_line())};
-  return utility_outcome(r);
+  return run_outcome(r);
 }
 
 int combine_files(std::span<const std::string> args) {
