@@ -10,19 +10,7 @@ FW_restr::FW_restr(Platform& platform, QWidget* parent)
 }
 
 void FW_restr::execute() {
-  clear_stop();
-  if (!names_differ() || !confirm_append()) return;
-  SpecTable<RestructureField> spec = read_restructure_spec(spec_name());
-  if (!spec.ok()) {
-    tell(spec.error);
-    return;
-  }
-  FixedRestructure method(std::move(spec.fields));
-  LineReader source;
-  OutputFile dest;
-  if (!open_files(source, dest)) return;
-  const RunResult result = run_standard(source, dest, method);
-  report_failure(result.last_error);
+  execute_standard<FixedRestructure>(read_restructure_spec);
 }
 
 }  // namespace textmill

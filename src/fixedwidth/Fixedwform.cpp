@@ -10,19 +10,7 @@ Fixedwform::Fixedwform(Platform& platform, QWidget* parent)
 }
 
 void Fixedwform::execute() {
-  clear_stop();
-  if (!names_differ() || !confirm_append()) return;
-  SpecTable<ExtractionField> spec = read_extraction_spec(spec_name());
-  if (!spec.ok()) {
-    tell(spec.error);
-    return;
-  }
-  FixedToComma method(std::move(spec.fields));
-  LineReader source;
-  OutputFile dest;
-  if (!open_files(source, dest)) return;
-  const RunResult result = run_standard(source, dest, method);
-  report_failure(result.last_error);
+  execute_standard<FixedToComma>(read_extraction_spec);
 }
 
 }  // namespace textmill

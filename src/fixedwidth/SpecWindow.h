@@ -5,7 +5,12 @@
 // append question, then its specification is read afresh, before any other file is
 // opened.
 
+#include <string>
+#include <utility>
+
+#include "fixedwidth/fixed_spec.h"
 #include "framework/ToolWindow.h"
+#include "framework/run.h"
 
 class QLineEdit;
 
@@ -27,6 +32,26 @@ class SpecWindow : public ToolWindow {
   [[nodiscard]] bool names_differ();
   // A specification error, an open failure or a field-count mismatch: exclamation, OK.
   void tell(std::string_view message);
+
+  // The Execute of a window with the standard run: the checks and the append question,
+  // the specification read with `read`, then the files opened and the run of a Method
+  // made from the specification's table.
+  template <class Method, class Entry>
+  void execute_standard(SpecTable<Entry> (*read)(const std::string&)) {
+    clear_stop();
+    if (!names_differ() || !confirm_append()) return;
+    SpecTable<Entry> spec = read(spec_name());
+    if (!spec.ok()) {
+      tell(spec.error);
+      return;
+    }
+    Method method(std::move(spec.fields));
+    LineReader source;
+    OutputFile dest;
+    if (!open_files(source, dest)) return;
+    const RunResult result = run_standard(source, dest, method);
+    report_failure(result.last_error);
+  }
 
  private:
   QLineEdit* spec_box_;

@@ -3,7 +3,6 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
-#include "framework/gui_run_host.h"
 #include "framework/platform.h"
 #include "utilities/split_file.h"
 
@@ -39,24 +38,9 @@ void Splitform::execute() {
   }
   if (!check_new_destination()) return;
   ByteReader source;
-  if (!source.open(source_name())) {
-    report_plain(QString::fromLocal8Bit(source.error()->description()));
-    return;
-  }
   OutputFile dest;
-  if (!dest.create_new(dest_name())) {
-    source.close();
-    report_plain(QString::fromLocal8Bit(dest.error()->description()));
-    return;
-  }
-  RunResult result;
-  {
-    BusyPointer busy(platform());
-    GuiRunHost host(*this);
-    result = run_split(source, dest, length, host);
-    host.finish(result.records);
-  }
-  report_run(result);
+  if (!open_new_files(source, dest)) return;
+  report_run(run_counted([&](RunHost& host) { return run_split(source, dest, length, host); }));
 }
 
 }  // namespace textmill

@@ -2,7 +2,6 @@
 
 #include <QLineEdit>
 
-#include "framework/gui_run_host.h"
 #include "framework/platform.h"
 #include "utilities/string_substitution.h"
 
@@ -41,24 +40,11 @@ void Substitution::execute() {
   }
   if (!check_new_destination()) return;
   LineReader source;
-  if (!source.open(source_name())) {
-    report_plain(QString::fromLocal8Bit(source.error()->description()));
-    return;
-  }
   OutputFile dest;
-  if (!dest.create_new(dest_name())) {
-    source.close();
-    report_plain(QString::fromLocal8Bit(dest.error()->description()));
-    return;
-  }
+  if (!open_new_files(source, dest)) return;
   StringSubstitution substitution(from, to);
-  RunResult result;
-  {
-    BusyPointer busy(platform());
-    GuiRunHost host(*this);
-    result = run_line_utility(source, dest, substitution, host);
-    host.finish(result.records);
-  }
+  const RunResult result = run_counted(
+      [&](RunHost& host) { return run_line_utility(source, dest, substitution, host); });
   if (result.end == RunEnd::Abandoned) return;
   if (const std::optional<std::uint64_t> line = substitution.endless_line()) {
     report_plain(QString::fromStdString(endless_line_message(*line)));

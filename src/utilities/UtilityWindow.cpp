@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <vector>
 
+#include "framework/gui_run_host.h"
 #include "framework/platform.h"
 
 namespace textmill {
@@ -118,9 +119,24 @@ void UtilityWindow::report_plain(const QString& text) {
   platform().message_box(this, text, BoxIcon::None, BoxButtons::Ok);
 }
 
+void UtilityWindow::report_plain(const std::optional<IoError>& error) {
+  if (error) report_plain(QString::fromLocal8Bit(error->description()));
+}
+
 void UtilityWindow::report_run(const RunResult& result) {
-  if (result.end == RunEnd::Abandoned || !result.last_error) return;
-  report_plain(QString::fromLocal8Bit(result.last_error->description()));
+  if (result.end == RunEnd::Abandoned) return;
+  report_plain(result.last_error);
+}
+
+RunResult UtilityWindow::run_counted(const std::function<RunResult(RunHost&)>& run) {
+  RunResult result;
+  {
+    BusyPointer busy(platform());
+    GuiRunHost host(*this);
+    result = run(host);
+    host.finish(result.records);
+  }
+  return result;
 }
 
 }  // namespace textmill

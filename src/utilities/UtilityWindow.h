@@ -5,7 +5,12 @@
 // (Command4), Label5 "Counter:" and Counter; no menu. Their checks of the file names
 // (the destination must not exist) and their plain failure box.
 
+#include <functional>
+#include <optional>
+
 #include "framework/ToolWindow.h"
+#include "framework/output_file.h"
+#include "framework/run.h"
 
 namespace textmill {
 
@@ -26,6 +31,26 @@ class UtilityWindow : public ToolWindow {
   void report_plain(const QString& text);
   // After a run: the failure that ended it, if any.
   void report_run(const RunResult& result);
+  // The plain failure box with the system's description of `error`.
+  void report_plain(const std::optional<IoError>& error);
+
+  // Opens the source for reading and creates the destination; false when either fails
+  // (the plain box told why; nothing left open).
+  template <class Reader>
+  [[nodiscard]] bool open_new_files(Reader& source, OutputFile& dest) {
+    if (!source.open(source_name())) {
+      report_plain(source.error());
+      return false;
+    }
+    if (!dest.create_new(dest_name())) {
+      source.close();
+      report_plain(dest.error());
+      return false;
+    }
+    return true;
+  }
+  // `run` with the busy pointer, the counter and the stop question of this window.
+  RunResult run_counted(const std::function<RunResult(RunHost&)>& run);
 
   void place_run_buttons(int execute_left, int stop_left, int close_left, int top,
                          int execute_width, int other_width, int height);

@@ -2,7 +2,6 @@
 
 #include <QLineEdit>
 
-#include "framework/gui_run_host.h"
 #include "framework/number_value.h"
 #include "framework/platform.h"
 #include "utilities/text_wrap.h"
@@ -30,24 +29,11 @@ void Wrapform::execute() {
   }
   if (!check_new_destination()) return;
   LineReader source;
-  if (!source.open(source_name())) {
-    report_plain(QString::fromLocal8Bit(source.error()->description()));
-    return;
-  }
   OutputFile dest;
-  if (!dest.create_new(dest_name())) {
-    source.close();
-    report_plain(QString::fromLocal8Bit(dest.error()->description()));
-    return;
-  }
+  if (!open_new_files(source, dest)) return;
   TextWrap wrap(l);
-  RunResult result;
-  {
-    BusyPointer busy(platform());
-    GuiRunHost host(*this);
-    result = run_line_utility(source, dest, wrap, host);
-    host.finish(result.records);
-  }
+  const RunResult result =
+      run_counted([&](RunHost& host) { return run_line_utility(source, dest, wrap, host); });
   report_run(result);
 }
 
