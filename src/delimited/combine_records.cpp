@@ -135,14 +135,8 @@ RunResult run_combine_records(LineReader& source, OutputFile& dest,
     host.progress(result.records);
     if (dest.failed()) break;
     if (!more) break;
-    if (host.abandoned()) {
-      result.end = RunEnd::Abandoned;
-      break;
-    }
-    if (host.stop_requested() && host.confirm_stop()) {
-      result.end = RunEnd::Stopped;
-      break;
-    }
+    result.end = boundary_test(host);
+    if (result.end != RunEnd::Exhausted) break;
   }
   give_back();
   end_run(source, dest, result);

@@ -24,15 +24,8 @@ std::size_t block_max(std::string_view line) {
 // Asks the host before a field; false (with `end` set) when the run is to end.
 bool may_go_on(RunHost* host, RunEnd& end) {
   if (host == nullptr) return true;
-  if (host->abandoned()) {
-    end = RunEnd::Abandoned;
-    return false;
-  }
-  if (host->stop_requested() && host->confirm_stop()) {
-    end = RunEnd::Stopped;
-    return false;
-  }
-  return true;
+  end = boundary_test(*host);
+  return end == RunEnd::Exhausted;
 }
 
 struct BlockSoFar {

@@ -185,23 +185,13 @@ CommaToFixedResult run_comma_to_fixed(LineReader& source, OutputFile& dest,
     sink.finish_record(n);
     if (dest.failed()) break;
     host.progress(sink.records());
-    if (host.abandoned()) {
-      run.end = RunEnd::Abandoned;
-      break;
-    }
-    if (host.stop_requested() && host.confirm_stop()) {
-      run.end = RunEnd::Stopped;
-      break;
-    }
+    run.end = boundary_test(host);
+    if (run.end != RunEnd::Exhausted) break;
   }
-  if (run.end == RunEnd::Exhausted && source.interrupted()) run.end = RunEnd::Stopped;
   run.records = sink.records();
-  const std::optional<IoError> read_error = source.error();
-  source.close();
-  dest.close();
-  run.last_error = latest(read_error, dest.error());
   // A read failure is the failure, not an open quoted field that it cut short.
-  if (read_error) result.failure = LayoutEnd::Done;
+  if (source.error()) result.failure = LayoutEnd::Done;
+  end_run(source, dest, run);
   return result;
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "framework/file_status.h"
+#include "framework/line_cursor.h"
 #include "framework/line_reader.h"
 #include "framework/output_file.h"
 
@@ -68,6 +69,14 @@ class LineMethod {
 
 enum class RunEnd { Exhausted, Stopped, Abandoned };
 
+// The test at a record boundary: Abandoned when the window is closing, Stopped when a
+// stop was asked for and confirmed, else Exhausted (the run goes on).
+[[nodiscard]] inline RunEnd boundary_test(RunHost& host) {
+  if (host.abandoned()) return RunEnd::Abandoned;
+  if (host.stop_requested() && host.confirm_stop()) return RunEnd::Stopped;
+  return RunEnd::Exhausted;
+}
+
 struct RunResult {
   std::uint64_t records = 0;
   std::uint64_t lines = 0;
@@ -75,6 +84,26 @@ struct RunResult {
   // The most recent failure after the files were opened, if any.
   std::optional<IoError> last_error;
 };
+
+// Hands every line of `source` to `one` until it returns false. Where `from_buffer`,
+// runs of whole lines come straight from the reader's buffer: far cheaper than a call
+// per short line, but only for callers that read nothing more from `source` meanwhile.
+template <class OneLine>
+void for_each_line(LineReader& source, bool from_buffer, OneLine&& one) {
+  std::string_view line;
+  for (;;) {
+    const std::string_view block = from_buffer ? source.buffered_lines() : std::string_view();
+    if (block.empty()) {
+      if (!source.read_line(line) || !one(line)) return;
+      continue;
+    }
+    LineCursor lines(block);
+    bool going = true;
+    while (going && lines.next(line)) going = one(line);
+    source.take(lines.used(), lines.lines());
+    if (!going) return;
+  }
+}
 
 // The end of every run: a run that read to the end but was interrupted while waiting
 // for input counts as stopped; both files are closed and the most recent failure of

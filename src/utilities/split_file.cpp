@@ -94,14 +94,8 @@ RunResult run_split(ByteReader& source, OutputFile& dest, std::uint64_t length, 
       result.end = RunEnd::Stopped;
       return false;
     }
-    if (host.abandoned()) {
-      result.end = RunEnd::Abandoned;
-      return false;
-    }
-    if (host.stop_requested() && host.confirm_stop()) {
-      result.end = RunEnd::Stopped;
-      return false;
-    }
+    result.end = boundary_test(host);
+    if (result.end != RunEnd::Exhausted) return false;
     return true;
   };
   bool going = true;
