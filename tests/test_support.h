@@ -1,9 +1,12 @@
 #pragma once
 // Temporary directories and whole-file helpers for tests.
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace textmill::test {
 
@@ -27,5 +30,26 @@ void write_file(const std::string& path, std::string_view bytes);
 
 // Every byte value 0..255 once, in order.
 [[nodiscard]] std::string all_bytes();
+
+// What a run of a program gave: its exit status (128 + the signal when one ended it),
+// its standard output and its standard error.
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Starts `program` with `args`, each one word, standard input from the file `input` (or
+// from the descriptor `input_fd` when it is 0 or more), standard output and error into
+// files in `dir`; wait_program waits for it and reads them.
+[[nodiscard]] pid_t spawn_program(const std::vector<std::string>& args, const TempDir& dir,
+                                  const std::string& input = "/dev/null", int input_fd = -1,
+                                  const std::string& program = TEXTMILL_CLI);
+[[nodiscard]] Outcome wait_program(pid_t pid, const TempDir& dir);
+
+// textmill-cli (or `program`) run to its end.
+[[nodiscard]] Outcome run_cli(const std::vector<std::string>& args, const TempDir& dir,
+                              const std::string& input = "/dev/null",
+                              const std::string& program = TEXTMILL_CLI);
 
 }  // namespace textmill::test

@@ -17,8 +17,6 @@
 #include "delimited/tab_to_comma.h"
 #include "test_support.h"
 
-extern char** environ;
-
 namespace textmill {
 namespace {
 
@@ -26,51 +24,8 @@ using test::read_file;
 using test::TempDir;
 using test::write_file;
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-// Starts textmill-cli with `args`; standard input from `input_path` (or /dev/null).
-pid_t spawn_cli(const std::vector<std::string>& args, const TempDir& dir,
-                const std::string& input_path, int stdin_fd = -1) {
-  std::vector<std::string> all = {TEXTMILL_CLI};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  if (stdin_fd >= 0) {
-    posix_spawn_file_actions_adddup2(&fa, stdin_fd, 0);
-  } else {
-    posix_spawn_file_actions_addopen(&fa, 0, input_path.c_str(), O_RDONLY, 0);
-  }
-  const std::string out = dir.file(".stdout");
-  const std::string err = dir.file(".stderr");
-  posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = -1;
-  EXPECT_EQ(posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&fa);
-  return pid;
-}
-
-Outcome wait_cli(pid_t pid, const TempDir& dir) {
-  Outcome o;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  o.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  o.out = read_file(dir.file(".stdout"));
-  o.err = read_file(dir.file(".stderr"));
-  return o;
-}
-
-Outcome run_cli(const std::vector<std::string>& args, const TempDir& dir,
-                const std::string& input_path = "/dev/null") {
-  return wait_cli(spawn_cli(args, dir, input_path), dir);
-}
+using test::Outcome;
+using test::run_cli;
 
 TEST(CliTabToComma, ConvertsAndAppendsOnlyWhenAsked) {
   TempDir dir;
@@ -314,7 +269,7 @@ TEST(CliTabToComma, InterruptKeepsTheRecordsSoFar) {
   TempDir dir;
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
-  pid_t pid = spawn_cli({"tab-to-comma", "-", dir.file("out")}, dir, "", fds[0]);
+  pid_t pid = test::spawn_program({"tab-to-comma", "-", dir.file("out")}, dir, "", fds[0]);
   ::close(fds[0]);
   const std::string lines = "a\tb\r\nc\r\n";
   ASSERT_EQ(::write(fds[1], lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
@@ -324,7 +279,7 @@ TEST(CliTabToComma, InterruptKeepsTheRecordsSoFar) {
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   kill(pid, SIGINT);
-  Outcome o = wait_cli(pid, dir);
+  Outcome o = test::wait_program(pid, dir);
   ::close(fds[1]);
   EXPECT_EQ(o.status, 1);
   EXPECT_NE(o.err.find("Stopped after 2 records"), std::string::npos) << o.err;

@@ -18,23 +18,10 @@ using test::read_file;
 using test::TempDir;
 using test::write_file;
 
-struct Outcome {
-  int status = -1;
-  std::string err;
-};
+using test::Outcome;
 
-// Runs textmill-cli with `args` (each one word), standard error into the directory.
 Outcome cli(const std::vector<std::string>& args, const TempDir& dir) {
-  const auto quoted = [](const std::string& word) {
-    std::string q = "'";
-    for (char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-  };
-  std::string command = quoted(TEXTMILL_CLI);
-  for (const std::string& a : args) command += " " + quoted(a);
-  command += " </dev/null 2>" + quoted(dir.file(".stderr"));
-  const int status = std::system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(dir.file(".stderr"))};
+  return test::run_cli(args, dir);
 }
 
 TEST(CliFixed, TheThreeCommandsConvert) {

@@ -13,8 +13,6 @@
 #include "reformat/reformat_run.h"
 #include "test_support.h"
 
-extern char** environ;
-
 namespace textmill {
 namespace {
 
@@ -22,34 +20,8 @@ using test::read_file;
 using test::TempDir;
 using test::write_file;
 
-struct Outcome {
-  int status = -1;
-  std::string err;
-  std::string out;
-};
-
-Outcome run_cli(const std::vector<std::string>& args, const TempDir& dir,
-                const std::string& program = TEXTMILL_CLI) {
-  std::vector<std::string> all = {program};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  const std::string err = dir.file(".stderr");
-  const std::string out = dir.file(".stdout");
-  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = -1;
-  EXPECT_EQ(posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&fa);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), read_file(err),
-          read_file(out)};
-}
+using test::Outcome;
+using test::run_cli;
 
 // A 3-field source, and a spec that writes field 2, field 1 in upper case and field 3
 // decimalized, then a merged text and a mask: as the window saves it, 22 lines.
@@ -107,7 +79,7 @@ TEST(CliReformat, WithoutDestWritesTempTxtInTheProgramDirectory) {
   Files f;
   const std::string program = f.dir.file("textmill-cli");
   std::filesystem::copy_file(TEXTMILL_CLI, program);
-  const Outcome o = run_cli({"reformat", "--spec", f.spec, f.src}, f.dir, program);
+  const Outcome o = run_cli({"reformat", "--spec", f.spec, f.src}, f.dir, "/dev/null", program);
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(read_file(f.dir.file("TEMP.TXT")), kExpected);
 }

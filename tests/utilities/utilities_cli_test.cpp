@@ -15,26 +15,12 @@ namespace {
 using test::read_file;
 using test::write_file;
 
-struct Outcome {
-  int status = -1;
-  std::string err;
-};
+using test::Outcome;
 
-// Runs `program` (the command-line program unless given) with `args`, standard input
-// from `input` (a file) or /dev/null, standard output into `out`.
+// textmill-cli (or `program`) with `args`, standard input from `input`.
 Outcome cli(const test::TempDir& dir, const std::vector<std::string>& args,
-            const std::string& input = "/dev/null", const std::string& out = "/dev/null",
-            const std::string& program = TEXTMILL_CLI) {
-  const auto quoted = [](const std::string& word) {
-    std::string q = "'";
-    for (char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-  };
-  std::string command = quoted(program);
-  for (const std::string& a : args) command += " " + quoted(a);
-  command += " <" + quoted(input) + " >" + quoted(out) + " 2>" + quoted(dir.file(".err"));
-  const int status = std::system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(dir.file(".err"))};
+            const std::string& input = "/dev/null", const std::string& program = TEXTMILL_CLI) {
+  return test::run_cli(args, dir, input, program);
 }
 
 TEST(UtilitiesCli, SplitCutsBytesAndRefusesAnExistingDestination) {
@@ -62,9 +48,9 @@ TEST(UtilitiesCli, SplitCutsBytesAndRefusesAnExistingDestination) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("z")));
 
   // Standard input to standard output.
-  EXPECT_EQ(
-      cli(dir, {"split", "--length", "7", "-", "-"}, dir.file("in"), dir.file("piped")).status, 0);
-  EXPECT_EQ(read_file(dir.file("piped")), "abcdefg\r\nhijklmn\r\nopqrstu\r\nvwxy\r\n");
+  const Outcome piped = cli(dir, {"split", "--length", "7", "-", "-"}, dir.file("in"));
+  EXPECT_EQ(piped.status, 0);
+  EXPECT_EQ(piped.out, "abcdefg\r\nhijklmn\r\nopqrstu\r\nvwxy\r\n");
 }
 
 TEST(UtilitiesCli, WrapReadsTheWidthAsTheWindowDoes) {
@@ -154,15 +140,13 @@ TEST(UtilitiesCli, CombineFilesUsesTheWorkFileBesideTheProgram) {
   std::filesystem::permissions(program, std::filesystem::perms::owner_exec,
                                std::filesystem::perm_options::add);
   write_file(dir.file("a.txt"), "x");
-  EXPECT_EQ(
-      cli(dir, {"combine-files", dir.file("a.txt")}, "/dev/null", "/dev/null", program).status, 0);
+  EXPECT_EQ(cli(dir, {"combine-files", dir.file("a.txt")}, "/dev/null", program).status, 0);
   EXPECT_EQ(read_file(dir.file("bin/WORKFILE.TXT")), "x\r\n");
-  const Outcome again =
-      cli(dir, {"combine-files", dir.file("a.txt")}, "/dev/null", "/dev/null", program);
+  const Outcome again = cli(dir, {"combine-files", dir.file("a.txt")}, "/dev/null", program);
   EXPECT_EQ(again.status, 1);
   EXPECT_EQ(again.err.substr(0, 41), "WORKFILE.TXT is not empty.  OK to APPEND?");
   const Outcome self = cli(dir, {"combine-files", "--append", dir.file("bin/../bin/WORKFILE.TXT")},
-                           "/dev/null", "/dev/null", program);
+                           "/dev/null", program);
   EXPECT_EQ(self.status, 1);
   EXPECT_EQ(self.err, "WORKFILE.TXT cannot be appended to itself.  Please select another file.\n");
 }
