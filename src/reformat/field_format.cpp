@@ -104,20 +104,33 @@ std::vector<std::string> format_list(const std::string& program_dir) {
 }
 
 void upper_case(std::string& value) {
-  for (char& c : value) c = to_upper(c);
+  upper_case_to(value, value.data());
 }
 
 void lower_case(std::string& value) {
-  for (char& c : value) c = to_lower(c);
+  lower_case_to(value, value.data());
 }
 
 void proper_case(std::string& value) {
-  lower_case(value);
+  proper_case_to(value, value.data());
+}
+
+void upper_case_to(std::string_view value, char* out) {
+  for (std::size_t i = 0; i < value.size(); ++i) out[i] = to_upper(value[i]);
+}
+
+void lower_case_to(std::string_view value, char* out) {
+  for (std::size_t i = 0; i < value.size(); ++i) out[i] = to_lower(value[i]);
+}
+
+void proper_case_to(std::string_view value, char* out) {
   if (value.empty()) return;
-  value[0] = to_upper(value[0]);
-  // The test looks at the character before; case changes never touch those below 48.
+  out[0] = to_upper(value[0]);
+  // The test looks at the character before; case changes never touch those below 48,
+  // so the character as it came tells the same as the lowered one.
   for (std::size_t i = 1; i < value.size(); ++i) {
-    if (static_cast<unsigned char>(value[i - 1]) < 48) value[i] = to_upper(value[i]);
+    const bool capital = static_cast<unsigned char>(value[i - 1]) < 48;
+    out[i] = capital ? to_upper(value[i]) : to_lower(value[i]);
   }
 }
 
@@ -138,14 +151,18 @@ std::string squeeze(std::string_view value) {
 }
 
 void squeeze_into(std::string_view value, std::string& out) {
-  value = trim_spaces(value);
   out.resize(value.size());
+  out.resize(squeeze_to(value, out.data()));
+}
+
+std::size_t squeeze_to(std::string_view value, char* out) {
+  value = trim_spaces(value);
   std::size_t n = 0;
   for (char c : value) {
     if (c == ' ' && n > 0 && out[n - 1] == ' ') continue;
     out[n++] = c;
   }
-  out.resize(n);
+  return n;
 }
 
 bool reads_as_number(std::string_view t) {
@@ -272,7 +289,12 @@ bool apply_mask(const Mask& mask, std::string_view value, std::string& out) {
   if (mask.bad) return false;
   const std::size_t start = out.size();
   out.resize(start + mask.width);
-  char* p = out.data() + start;
+  out.resize(start + apply_mask_to(mask, value, out.data() + start));
+  return true;
+}
+
+std::size_t apply_mask_to(const Mask& mask, std::string_view value, char* out) {
+  char* p = out;
   for (const Mask::Piece& piece : mask.pieces) {
     if (piece.position == 0) {
       std::memcpy(p, piece.literal.data(), piece.literal.size());
@@ -281,8 +303,7 @@ bool apply_mask(const Mask& mask, std::string_view value, std::string& out) {
       *p++ = value[static_cast<std::size_t>(piece.position) - 1];
     }
   }
-  out.resize(static_cast<std::size_t>(p - out.data()));
-  return true;
+  return static_cast<std::size_t>(p - out);
 }
 
 std::string mask_error_text(std::string_view value) {

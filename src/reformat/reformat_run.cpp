@@ -167,69 +167,95 @@ void SourceFields::keep() {
   owning_ = true;
 }
 
-std::string_view Plan::value(const Row& r, const SourceFields& fields, ReformatHost* host) const {
-  std::string_view v = fields.text(r.field);
-  if (r.has_text) {
-    if (r.merges) {
-      merged_.clear();
-      for (const auto& [literal, field] : r.pieces) {
-        if (field == 0) {
-          merged_.append(literal);
-        } else {
-          merged_.append(fields.text(field));
-        }
-      }
-      v = merged_;
+std::string_view Plan::source(const Row& r, const SourceFields& fields) const {
+  if (!r.has_text) return fields.text(r.field);
+  if (!r.merges) return r.text;
+  merged_.clear();
+  for (const auto& [literal, field] : r.pieces) {
+    if (field == 0) {
+      merged_.append(literal);
     } else {
-      v = r.text;
+      merged_.append(fields.text(field));
     }
   }
+  return merged_;
+}
+
+bool Plan::settle(const Row& r, std::string_view& v) const {
   switch (r.kind) {
     case FormatKind::None:
     case FormatKind::Numeric:
     case FormatKind::Alpha:
-      return v;
-    case FormatKind::UpperCase:
-      value_.assign(v);
-      upper_case(value_);
-      return value_;
-    case FormatKind::LowerCase:
-      value_.assign(v);
-      lower_case(value_);
-      return value_;
-    case FormatKind::ProperCase:
-      value_.assign(v);
-      proper_case(value_);
-      return value_;
+      return true;
     case FormatKind::LeftTrim:
-      return left_trim(v);
+      v = left_trim(v);
+      return true;
     case FormatKind::RightTrim:
-      return right_trim(v);
+      v = right_trim(v);
+      return true;
     case FormatKind::AllTrim:
       v = right_trim(left_trim(v));
-      if (v.find("  ") == std::string_view::npos) return v;
-      squeeze_into(v, value_);
-      return value_;
+      return v.find("  ") == std::string_view::npos;
     case FormatKind::Blank:
-      return {};
+      v = {};
+      return true;
     case FormatKind::Truncate:
-      return v.substr(0, r.truncate);
+      v = v.substr(0, r.truncate);
+      return true;
     case FormatKind::Decimalize:
       value_.assign(v);
       decimalize(value_);
-      return value_;
-    case FormatKind::Mask:
-      value_.clear();
-      if (!apply_mask(r.mask, v, value_) && host != nullptr) {
-        host->message(ReformatHost::Message::MaskError, mask_error_text(v));
-      }
-      return value_;
+      v = value_;
+      return true;
     case FormatKind::Pattern:
       value_.clear();
       r.pattern->format(v, value_);
-      return value_;
+      v = value_;
+      return true;
+    case FormatKind::UpperCase:
+    case FormatKind::LowerCase:
+    case FormatKind::ProperCase:
+    case FormatKind::Mask:
+      return false;
   }
-  return v;
+  return true;
+}
+
+std::size_t Plan::room(const Row& r, std::string_view v) {
+  return r.kind == FormatKind::Mask ? r.mask.width : v.size();
+}
+
+std::size_t Plan::write(const Row& r, std::string_view v, char* out, ReformatHost* host) {
+  switch (r.kind) {
+    case FormatKind::UpperCase:
+      upper_case_to(v, out);
+      return v.size();
+    case FormatKind::LowerCase:
+      lower_case_to(v, out);
+      return v.size();
+    case FormatKind::ProperCase:
+      proper_case_to(v, out);
+      return v.size();
+    case FormatKind::AllTrim:
+      return squeeze_to(v, out);
+    case FormatKind::Mask:
+      if (r.mask.bad && host != nullptr) {
+        host->message(ReformatHost::Message::MaskError, mask_error_text(v));
+      }
+      return apply_mask_to(r.mask, v, out);
+    default:
+      if (!v.empty()) std::memcpy(out, v.data(), v.size());
+      return v.size();
+  }
+}
+
+std::string_view Plan::value(const Row& r, const SourceFields& fields, ReformatHost* host) const {
+  std::string_view v = source(r, fields);
+  if (settle(r, v)) return v;
+  // v points into the fields, the row or merged_, never into value_.
+  value_.resize(room(r, v));
+  value_.resize(write(r, v, value_.data(), host));
+  return value_;
 }
 
 Plan::Built Plan::field_value(std::size_t k, const SourceFields& fields, std::string& value,
@@ -250,14 +276,24 @@ Plan::Built Plan::build(const SourceFields& fields, std::string& record, Reforma
 Plan::Built Plan::build(const SourceFields& fields, std::string_view& line,
                         ReformatHost* host) const {
   // Written through a pointer into room made ahead, rather than appended piece by piece:
-  // the record is the inner loop of a run. The buffer only ever grows.
+  // the record is the inner loop of a run. A value that is made rather than found in
+  // the source (a case change, a squeeze, a mask) is made in place, one byte after where
+  // the field begins, and moved back over the opening quote's place when it goes bare.
+  // The buffer only ever grows.
   std::string& record = record_;
   line = {};
   std::size_t used = 0;
   for (const Row& r : rows_) {
     if (r.skip) continue;
     if (!r.error.empty()) return {Status::Error, r.error};
-    const std::string_view v = value(r, fields, host);
+    std::string_view v = source(r, fields);
+    const bool found = settle(r, v);
+    const std::size_t most = found ? v.size() : room(r, v);
+    if (used + most + 3 > record.size()) {
+      record.resize(std::max(used + most + 3, 2 * record.size()));
+    }
+    char* p = record.data() + used;
+    if (!found) v = std::string_view(p + 1, write(r, v, p + 1, host));
     // Quoting follows source field k, the field at the row's own position.
     bool bare = false;
     if (r.kind == FormatKind::Alpha) {
@@ -268,14 +304,15 @@ Plan::Built Plan::build(const SourceFields& fields, std::string_view& line,
       if (!reads_as_number(v)) return {Status::NumericStop, numeric_message(v)};
       bare = true;
     }
-    if (used + v.size() + 3 > record.size()) {
-      record.resize(std::max(used + v.size() + 3, 2 * record.size()));
+    if (bare) {
+      if (!v.empty()) std::memmove(p, v.data(), v.size());
+      p += v.size();
+    } else {
+      *p = '"';
+      if (found && !v.empty()) std::memcpy(p + 1, v.data(), v.size());
+      p += 1 + v.size();
+      *p++ = '"';
     }
-    char* p = record.data() + used;
-    if (!bare) *p++ = '"';
-    if (!v.empty()) std::memcpy(p, v.data(), v.size());
-    p += v.size();
-    if (!bare) *p++ = '"';
     *p++ = ',';
     used = static_cast<std::size_t>(p - record.data());
   }

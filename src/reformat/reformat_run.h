@@ -140,6 +140,14 @@ class Plan {
   // The value of `r` (a view into the record, the row or the scratch strings); sets
   // `status` to Error when the row stops the run.
   std::string_view value(const Row& r, const SourceFields& fields, ReformatHost* host) const;
+  // The text a row's format works on: its source field, its text or its merge.
+  std::string_view source(const Row& r, const SourceFields& fields) const;
+  // The value of `r` from its source text `v` when the format keeps or cuts the text or
+  // makes it elsewhere (then `v` is set to it); false when write() makes it.
+  bool settle(const Row& r, std::string_view& v) const;
+  // What write() needs at most, and the value written at `out`; its length.
+  static std::size_t room(const Row& r, std::string_view v);
+  static std::size_t write(const Row& r, std::string_view v, char* out, ReformatHost* host);
 
   std::vector<Row> rows_;
   std::size_t capacity_ = 0;
