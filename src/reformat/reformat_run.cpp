@@ -4,6 +4,10 @@
 #include <cstring>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "framework/file_status.h"
 #include "framework/output_file.h"
 #include "framework/record.h"
@@ -106,6 +110,68 @@ class JoinSource final : public LineSource {
   SourceFields& fields_;
   bool ended_ = false;
 };
+
+// The first `c` in [p, end), or end. Reads up to 15 bytes past `end`, which a line from
+// a LineReader allows (LineReader::kReadSlack).
+const char* find_byte(const char* p, const char* end, char c) {
+#if defined(__SSE2__)
+  static_assert(LineReader::kReadSlack >= 16);
+  const __m128i want = _mm_set1_epi8(c);
+  for (; p < end; p += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, want)));
+    if (hits != 0) return std::min(p + __builtin_ctz(hits), end);
+  }
+  return end;
+#else
+  const void* hit = std::memchr(p, c, static_cast<std::size_t>(end - p));
+  return hit != nullptr ? static_cast<const char*>(hit) : end;
+#endif
+}
+
+// How split_line ended.
+struct Split {
+  bool too_many = false;  // a field beyond `most`: not added
+  // Where a quoted field still open at the end of the line begins (the line's size when
+  // none is): the splitter takes the record on from there, with its line joins.
+  std::size_t open = 0;
+};
+
+// The fields of `line` (a LineReader's), as FieldSplitter gives them, up to `most`, the
+// texts views into the line; stops at a quoted field still open at the line's end. A
+// scan of its own rather than the splitter's per field: this is the inner loop of a run.
+Split split_line(std::string_view line, std::size_t most, SourceFields& fields) {
+  const char* const begin = line.data();
+  const char* const end = begin + line.size();
+  const char* p = begin;
+  while (p < end) {
+    if (fields.size() == most) return {true, line.size()};
+    if (*p != '"') {
+      const char* comma = find_byte(p, end, ',');
+      fields.add(std::string_view(p, static_cast<std::size_t>(comma - p)), true);
+      p = comma + 1;
+      continue;
+    }
+    // A quoted field ends at the first quote followed by a comma, else at a quote that
+    // ends the line.
+    const char* q = p + 1;
+    for (;;) {
+      q = find_byte(q, end, '"');
+      if (q + 1 >= end || q[1] == ',') break;
+      ++q;
+    }
+    if (q + 1 < end) {
+      fields.add(std::string_view(p + 1, static_cast<std::size_t>(q - p - 1)), false);
+      p = q + 2;
+    } else if (end - p >= 2 && end[-1] == '"') {
+      fields.add(std::string_view(p + 1, static_cast<std::size_t>(end - p - 2)), false);
+      p = end;
+    } else {
+      return {false, static_cast<std::size_t>(p - begin)};
+    }
+  }
+  return {false, line.size()};
+}
 
 }  // namespace
 
@@ -378,16 +444,23 @@ ReformatResult run_reformat(const ReformatJob& job, ReformatHost& host) {
     const std::uint64_t line_no = source.line_number();
     auto where = [line_no] { return "Error at source line " + std::to_string(line_no); };
     fields.clear();
-    FieldSplitter splitter(line, &joins);
-    Field field;
-    while (splitter.next(field)) {
-      if (fields.size() == plan.capacity()) {
-        error = where() + ": the record has more than " + std::to_string(plan.capacity()) +
-                " fields, the most this specification takes (one more than its " +
-                std::to_string(plan.capacity() - 1) + " rows).";
-        break;
+    const Split split = split_line(line, plan.capacity(), fields);
+    bool too_many = split.too_many;
+    if (!too_many && split.open < line.size()) {
+      FieldSplitter splitter(line.substr(split.open), &joins);
+      Field field;
+      while (splitter.next(field)) {
+        if (fields.size() == plan.capacity()) {
+          too_many = true;
+          break;
+        }
+        fields.add(field.text, !field.quoted);
       }
-      fields.add(field.text, !field.quoted);
+    }
+    if (too_many) {
+      error = where() + ": the record has more than " + std::to_string(plan.capacity()) +
+              " fields, the most this specification takes (one more than its " +
+              std::to_string(plan.capacity() - 1) + " rows).";
     }
     if (!error && joins.ended_early()) {
       error = where() + ": a quoted field is still open at the end of the file.";
