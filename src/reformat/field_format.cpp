@@ -297,8 +297,8 @@ std::size_t apply_mask_to(const Mask& mask, std::string_view value, char* out) {
   char* p = out;
   for (const Mask::Piece& piece : mask.pieces) {
     if (piece.position == 0) {
-      std::memcpy(p, piece.literal.data(), piece.literal.size());
-      p += piece.literal.size();
+      // Mask literals are a few characters: a call to copy them would cost more.
+      for (char c : piece.literal) *p++ = c;
     } else if (static_cast<std::size_t>(piece.position) <= value.size()) {
       *p++ = value[static_cast<std::size_t>(piece.position) - 1];
     }

@@ -229,13 +229,21 @@ Plan& Plan::operator=(Plan&&) noexcept = default;
 
 void SourceFields::keep() {
   if (owning_) return;  // copied already, each as it came
-  for (Ref& f : fields_) f.text = kept_.emplace_back(f.text);
+  for (Ref& f : fields_) f.text = kept(f.text);
   owning_ = true;
 }
 
-std::string_view Plan::source(const Row& r, const SourceFields& fields) const {
+std::string_view SourceFields::kept(std::string_view text) {
+  return kept_.emplace_back(text);
+}
+
+inline std::string_view Plan::source(const Row& r, const SourceFields& fields) const {
   if (!r.has_text) return fields.text(r.field);
   if (!r.merges) return r.text;
+  return merge(r, fields);
+}
+
+std::string_view Plan::merge(const Row& r, const SourceFields& fields) const {
   merged_.clear();
   for (const auto& [literal, field] : r.pieces) {
     if (field == 0) {

@@ -81,8 +81,10 @@ class SourceFields {
       owning_ = false;
     }
   }
-  void add(std::string_view text, bool unquoted) {
-    if (owning_) text = kept_.emplace_back(text);
+  // Inlined always: it runs for every field of every record.
+  [[gnu::always_inline]] void add(std::string_view text, bool unquoted) {
+    if (owning_) [[unlikely]]
+      text = kept(text);
     fields_.push_back({text, unquoted});
   }
   // Copies every field's text into storage of its own, and every later one as it comes.
@@ -101,6 +103,9 @@ class SourceFields {
     std::string_view text;
     bool unquoted;
   };
+  // `text` copied into kept_; the copy.
+  std::string_view kept(std::string_view text);
+
   std::vector<Ref> fields_;
   std::deque<std::string> kept_;  // its strings stay where they are as it grows
   bool owning_ = false;
@@ -142,6 +147,7 @@ class Plan {
   std::string_view value(const Row& r, const SourceFields& fields, ReformatHost* host) const;
   // The text a row's format works on: its source field, its text or its merge.
   std::string_view source(const Row& r, const SourceFields& fields) const;
+  std::string_view merge(const Row& r, const SourceFields& fields) const;
   // The value of `r` from its source text `v` when the format keeps or cuts the text or
   // makes it elsewhere (then `v` is set to it); false when write() makes it.
   bool settle(const Row& r, std::string_view& v) const;
