@@ -255,7 +255,7 @@ std::string_view Plan::merge(const Row& r, const SourceFields& fields) const {
   return merged_;
 }
 
-bool Plan::settle(const Row& r, std::string_view& v) const {
+[[gnu::always_inline]] inline bool Plan::settle(const Row& r, std::string_view& v) const {
   switch (r.kind) {
     case FormatKind::None:
     case FormatKind::Numeric:
@@ -295,11 +295,12 @@ bool Plan::settle(const Row& r, std::string_view& v) const {
   return true;
 }
 
-std::size_t Plan::room(const Row& r, std::string_view v) {
+inline std::size_t Plan::room(const Row& r, std::string_view v) {
   return r.kind == FormatKind::Mask ? r.mask.width : v.size();
 }
 
-std::size_t Plan::write(const Row& r, std::string_view v, char* out, ReformatHost* host) {
+[[gnu::always_inline]] inline std::size_t Plan::write(const Row& r, std::string_view v, char* out,
+                                                      ReformatHost* host) {
   switch (r.kind) {
     case FormatKind::UpperCase:
       upper_case_to(v, out);
