@@ -229,7 +229,7 @@ Plan& Plan::operator=(Plan&&) noexcept = default;
 
 void SourceFields::keep() {
   if (owning_) return;  // copied already, each as it came
-  for (Ref& f : fields_) f.text = kept(f.text);
+  for (std::size_t i = 0; i < count_; ++i) fields_[i].text = kept(fields_[i].text);
   owning_ = true;
 }
 

@@ -75,7 +75,7 @@ class Plan;
 class SourceFields {
  public:
   void clear() {
-    fields_.clear();
+    count_ = 0;
     if (owning_) {
       kept_.clear();
       owning_ = false;
@@ -85,17 +85,20 @@ class SourceFields {
   [[gnu::always_inline]] void add(std::string_view text, bool unquoted) {
     if (owning_) [[unlikely]]
       text = kept(text);
-    fields_.push_back({text, unquoted});
+    // The slots stay from record to record: a record only fills them in.
+    if (count_ == fields_.size()) [[unlikely]]
+      fields_.resize(2 * count_ + 16);
+    fields_[count_++] = {text, unquoted};
   }
   // Copies every field's text into storage of its own, and every later one as it comes.
   void keep();
-  [[nodiscard]] std::size_t size() const { return fields_.size(); }
+  [[nodiscard]] std::size_t size() const { return count_; }
   // Field n (1-based); the empty text beyond the fields of the record.
   [[nodiscard]] std::string_view text(std::size_t n) const {
-    return n >= 1 && n <= fields_.size() ? fields_[n - 1].text : std::string_view();
+    return n >= 1 && n <= count_ ? fields_[n - 1].text : std::string_view();
   }
   [[nodiscard]] bool unquoted(std::size_t n) const {
-    return n >= 1 && n <= fields_.size() && fields_[n - 1].unquoted;
+    return n >= 1 && n <= count_ && fields_[n - 1].unquoted;
   }
 
  private:
@@ -106,7 +109,8 @@ class SourceFields {
   // `text` copied into kept_; the copy.
   std::string_view kept(std::string_view text);
 
-  std::vector<Ref> fields_;
+  std::vector<Ref> fields_;  // the first count_ are the record's
+  std::size_t count_ = 0;
   std::deque<std::string> kept_;  // its strings stay where they are as it grows
   bool owning_ = false;
 };
