@@ -319,6 +319,10 @@ Pattern::Pattern(std::string_view pattern) {
     for (const Token& t : s.tokens) {
       if (t.kind != Token::Zero && t.kind != Token::Hash) s.text_bytes += t.text.size();
     }
+    s.plain = (s.integer_places > 0 || s.has_point) &&
+              std::all_of(s.tokens.begin(), s.tokens.end(), [](const Token& t) {
+                return t.kind == Token::Zero || t.kind == Token::Hash || t.kind == Token::Point;
+              });
   };
   for (std::size_t i = 0; i < pattern.size(); ++i) {
     const char c = pattern[i];
@@ -457,6 +461,17 @@ void Pattern::format_number(const Decimal& d, std::string& out) const {
     const int from_right = digits - 1 - index;
     if (s.grouping && from_right > 0 && from_right % 3 == 0) *p++ = ',';
   };
+  if (s.plain) {
+    // What the walk below gives for such a section: every integer digit, the point,
+    // then the fraction places that show.
+    for (int i = 0; i < digits; ++i) emit_digit(i);
+    if (s.has_point) {
+      *p++ = '.';
+      for (int i = 0; i <= shown_fraction; ++i) *p++ = fraction[static_cast<std::size_t>(i)];
+    }
+    out.resize(static_cast<std::size_t>(p - out.data()));
+    return;
+  }
   int integer_index = 0;   // placeholders of the integer part seen
   int fraction_index = 0;  // placeholders of the fraction seen
   bool after_point = false;

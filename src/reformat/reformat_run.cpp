@@ -485,7 +485,9 @@ ReformatResult run_reformat(const ReformatJob& job, ReformatHost& host) {
       error = where() + ", " + b.message + ".";
       break;
     }
-    out.write_line(record);
+    // Into the file's buffer in one copy, rather than as text and then CR LF.
+    std::memcpy(out.line_space(record.size()), record.data(), record.size());
+    out.finish_line(record.size());
     ++result.records;
     if (result.records % 5 == 0) {
       const double done = length > 0 ? static_cast<double>(source.position()) / length : 1.0;
