@@ -129,6 +129,15 @@ const char* find_byte(const char* p, const char* end, char c) {
 #endif
 }
 
+// reads_as_number for a text that is not empty, a text whose first byte no number
+// begins with (most text fields) told without the call.
+bool number_text(std::string_view v) {
+  const char c = v.front();
+  const bool may =
+      (c >= '0' && c <= '9') || c == ' ' || c == '\t' || c == '+' || c == '-' || c == '.';
+  return may && reads_as_number(v);
+}
+
 // How split_line ended.
 struct Split {
   bool too_many = false;  // a field beyond `most`: not added
@@ -374,7 +383,7 @@ Plan::Built Plan::build(const SourceFields& fields, std::string_view& line,
     if (r.kind == FormatKind::Alpha) {
       bare = false;
     } else if (fields.unquoted(r.k)) {
-      bare = v.empty() || reads_as_number(v);
+      bare = v.empty() || number_text(v);
     } else if (r.kind == FormatKind::Numeric) {
       if (!reads_as_number(v)) return {Status::NumericStop, numeric_message(v)};
       bare = true;
