@@ -135,13 +135,15 @@ void proper_case_to(std::string_view value, char* out) {
 }
 
 std::string_view left_trim(std::string_view value) {
-  const std::size_t first = value.find_first_not_of(' ');
-  return first == std::string_view::npos ? std::string_view() : value.substr(first);
+  std::size_t first = 0;
+  while (first < value.size() && value[first] == ' ') ++first;
+  return first == value.size() ? std::string_view() : value.substr(first);
 }
 
 std::string_view right_trim(std::string_view value) {
-  const std::size_t last = value.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view() : value.substr(0, last + 1);
+  std::size_t end = value.size();
+  while (end > 0 && value[end - 1] == ' ') --end;
+  return end == 0 ? std::string_view() : value.substr(0, end);
 }
 
 std::string squeeze(std::string_view value) {
@@ -157,10 +159,15 @@ void squeeze_into(std::string_view value, std::string& out) {
 
 std::size_t squeeze_to(std::string_view value, char* out) {
   value = trim_spaces(value);
+  // Every byte is stored; a space right after a space is then overwritten. The text is
+  // trimmed, so it begins with no space.
   std::size_t n = 0;
+  bool after_space = false;
   for (char c : value) {
-    if (c == ' ' && n > 0 && out[n - 1] == ' ') continue;
-    out[n++] = c;
+    const bool space = c == ' ';
+    out[n] = c;
+    n += !(space && after_space);
+    after_space = space;
   }
   return n;
 }
