@@ -105,24 +105,26 @@ void append_two(int v, std::string& out) {
 // most 15 significant digits; false for any other text.
 bool plain_decimal(std::string_view text, Decimal& d) {
   std::string_view t = trim_blanks(text);
-  d.negative = false;
-  d.size = 0;
-  d.point = 0;
+  // Counted in locals and stored at the end: a digit stored through `d` could alias
+  // them, which would keep them in memory for every digit.
+  int size = 0;
+  int point = 0;
+  bool negative = false;
   std::size_t i = 0;
-  if (i < t.size() && (t[i] == '+' || t[i] == '-')) d.negative = t[i++] == '-';
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
   bool fraction = false;
   bool any = false;
   for (; i < t.size(); ++i) {
     const char c = t[i];
     if (c >= '0' && c <= '9') {
       any = true;
-      if (d.size == 0 && c == '0') {
-        if (fraction) --d.point;  // a leading zero of the fraction
+      if (size == 0 && c == '0') {
+        if (fraction) --point;  // a leading zero of the fraction
         continue;
       }
-      if (d.size == Decimal::kMost) return false;
-      d.digits[d.size++] = c;
-      if (!fraction) ++d.point;
+      if (size == Decimal::kMost) return false;
+      d.digits[size++] = c;
+      if (!fraction) ++point;
     } else if (c == '.' && !fraction) {
       fraction = true;
     } else {
@@ -130,7 +132,9 @@ bool plain_decimal(std::string_view text, Decimal& d) {
     }
   }
   if (!any) return false;
-  if (d.size == 0) d.point = 0;
+  d.negative = negative;
+  d.size = size;
+  d.point = size == 0 ? 0 : point;
   return true;
 }
 
@@ -159,7 +163,6 @@ void double_decimal(double x, Decimal& d) {
 
 // Scratch for formatting, so that a run formats without allocating.
 struct NumberScratch {
-  Decimal decimal;
   std::string digits;  // the places of a number being shown
 };
 thread_local NumberScratch g_number;
@@ -391,7 +394,7 @@ Pattern::Pattern(std::string_view pattern) {
 
 void Pattern::format(std::string_view value, std::string& out) const {
   if (value.empty()) return;
-  Decimal& d = g_number.decimal;
+  Decimal d;
   if (!is_date_ && plain_decimal(value, d)) {
     format_number(d, out);
     return;
