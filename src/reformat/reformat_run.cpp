@@ -246,13 +246,13 @@ std::string_view SourceFields::kept(std::string_view text) {
   return kept_.emplace_back(text);
 }
 
-inline std::string_view Plan::source(const Row& r, const SourceFields& fields) const {
+inline std::string_view Plan::source(const Row& r, SourceFields::View fields) const {
   if (!r.has_text) return fields.text(r.field);
   if (!r.merges) return r.text;
   return merge(r, fields);
 }
 
-std::string_view Plan::merge(const Row& r, const SourceFields& fields) const {
+std::string_view Plan::merge(const Row& r, SourceFields::View fields) const {
   merged_.clear();
   for (const auto& [literal, field] : r.pieces) {
     if (field == 0) {
@@ -334,7 +334,7 @@ inline std::size_t Plan::room(const Row& r, std::string_view v) {
 }
 
 std::string_view Plan::value(const Row& r, const SourceFields& fields, ReformatHost* host) const {
-  std::string_view v = source(r, fields);
+  std::string_view v = source(r, fields.view());
   if (settle(r, v)) return v;
   // v points into the fields, the row or merged_, never into value_.
   value_.resize(room(r, v));
@@ -357,8 +357,9 @@ Plan::Built Plan::build(const SourceFields& fields, std::string& record, Reforma
   return b;
 }
 
-Plan::Built Plan::build(const SourceFields& fields, std::string_view& line,
+Plan::Built Plan::build(const SourceFields& source_fields, std::string_view& line,
                         ReformatHost* host) const {
+  const SourceFields::View fields = source_fields.view();
   // Written through a pointer into room made ahead, rather than appended piece by piece:
   // the record is the inner loop of a run. A value that is made rather than found in
   // the source (a case change, a squeeze, a mask) is made in place, one byte after where

@@ -92,20 +92,31 @@ class SourceFields {
   }
   // Copies every field's text into storage of its own, and every later one as it comes.
   void keep();
-  [[nodiscard]] std::size_t size() const { return count_; }
-  // Field n (1-based); the empty text beyond the fields of the record.
-  [[nodiscard]] std::string_view text(std::size_t n) const {
-    return n >= 1 && n <= count_ ? fields_[n - 1].text : std::string_view();
-  }
-  [[nodiscard]] bool unquoted(std::size_t n) const {
-    return n >= 1 && n <= count_ && fields_[n - 1].unquoted;
-  }
-
- private:
   struct Ref {
     std::string_view text;
     bool unquoted;
   };
+  // The fields as they stand. A loop that writes bytes while it reads the fields keeps
+  // a view's count and place in registers, where the object's own could be changed by
+  // any byte written, as far as the compiler knows, and be read again every time.
+  struct View {
+    const Ref* refs;
+    std::size_t count;
+    // Field n (1-based); the empty text beyond the fields of the record.
+    [[nodiscard]] std::string_view text(std::size_t n) const {
+      return n >= 1 && n <= count ? refs[n - 1].text : std::string_view();
+    }
+    [[nodiscard]] bool unquoted(std::size_t n) const {
+      return n >= 1 && n <= count && refs[n - 1].unquoted;
+    }
+  };
+  [[nodiscard]] View view() const { return {fields_.data(), count_}; }
+
+  [[nodiscard]] std::size_t size() const { return count_; }
+  [[nodiscard]] std::string_view text(std::size_t n) const { return view().text(n); }
+  [[nodiscard]] bool unquoted(std::size_t n) const { return view().unquoted(n); }
+
+ private:
   // `text` copied into kept_; the copy.
   std::string_view kept(std::string_view text);
 
@@ -150,8 +161,8 @@ class Plan {
   // `status` to Error when the row stops the run.
   std::string_view value(const Row& r, const SourceFields& fields, ReformatHost* host) const;
   // The text a row's format works on: its source field, its text or its merge.
-  std::string_view source(const Row& r, const SourceFields& fields) const;
-  std::string_view merge(const Row& r, const SourceFields& fields) const;
+  std::string_view source(const Row& r, SourceFields::View fields) const;
+  std::string_view merge(const Row& r, SourceFields::View fields) const;
   // The value of `r` from its source text `v` when the format keeps or cuts the text or
   // makes it elsewhere (then `v` is set to it); false when write() makes it.
   bool settle(const Row& r, std::string_view& v) const;
