@@ -104,31 +104,46 @@ std::vector<std::string> format_list(const std::string& program_dir) {
 }
 
 void upper_case(std::string& value) {
-  for (char& c : value) c = to_upper(c);
+  upper_case_to(value, value.data());
 }
 
 void lower_case(std::string& value) {
-  for (char& c : value) c = to_lower(c);
+  lower_case_to(value, value.data());
 }
 
 void proper_case(std::string& value) {
-  lower_case(value);
+  proper_case_to(value, value.data());
+}
+
+void upper_case_to(std::string_view value, char* out) {
+  for (std::size_t i = 0; i < value.size(); ++i) out[i] = to_upper(value[i]);
+}
+
+void lower_case_to(std::string_view value, char* out) {
+  for (std::size_t i = 0; i < value.size(); ++i) out[i] = to_lower(value[i]);
+}
+
+void proper_case_to(std::string_view value, char* out) {
   if (value.empty()) return;
-  value[0] = to_upper(value[0]);
-  // The test looks at the character before; case changes never touch those below 48.
+  out[0] = to_upper(value[0]);
+  // The test looks at the character before; case changes never touch those below 48,
+  // so the character as it came tells the same as the lowered one.
   for (std::size_t i = 1; i < value.size(); ++i) {
-    if (static_cast<unsigned char>(value[i - 1]) < 48) value[i] = to_upper(value[i]);
+    const bool capital = static_cast<unsigned char>(value[i - 1]) < 48;
+    out[i] = capital ? to_upper(value[i]) : to_lower(value[i]);
   }
 }
 
 std::string_view left_trim(std::string_view value) {
-  const std::size_t first = value.find_first_not_of(' ');
-  return first == std::string_view::npos ? std::string_view() : value.substr(first);
+  std::size_t first = 0;
+  while (first < value.size() && value[first] == ' ') ++first;
+  return first == value.size() ? std::string_view() : value.substr(first);
 }
 
 std::string_view right_trim(std::string_view value) {
-  const std::size_t last = value.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view() : value.substr(0, last + 1);
+  std::size_t end = value.size();
+  while (end > 0 && value[end - 1] == ' ') --end;
+  return end == 0 ? std::string_view() : value.substr(0, end);
 }
 
 std::string squeeze(std::string_view value) {
@@ -138,14 +153,23 @@ std::string squeeze(std::string_view value) {
 }
 
 void squeeze_into(std::string_view value, std::string& out) {
-  value = trim_spaces(value);
   out.resize(value.size());
+  out.resize(squeeze_to(value, out.data()));
+}
+
+std::size_t squeeze_to(std::string_view value, char* out) {
+  value = trim_spaces(value);
+  // Every byte is stored; a space right after a space is then overwritten. The text is
+  // trimmed, so it begins with no space.
   std::size_t n = 0;
+  bool after_space = false;
   for (char c : value) {
-    if (c == ' ' && n > 0 && out[n - 1] == ' ') continue;
-    out[n++] = c;
+    const bool space = c == ' ';
+    out[n] = c;
+    n += !(space && after_space);
+    after_space = space;
   }
-  out.resize(n);
+  return n;
 }
 
 bool reads_as_number(std::string_view t) {
@@ -272,17 +296,21 @@ bool apply_mask(const Mask& mask, std::string_view value, std::string& out) {
   if (mask.bad) return false;
   const std::size_t start = out.size();
   out.resize(start + mask.width);
-  char* p = out.data() + start;
+  out.resize(start + apply_mask_to(mask, value, out.data() + start));
+  return true;
+}
+
+std::size_t apply_mask_to(const Mask& mask, std::string_view value, char* out) {
+  char* p = out;
   for (const Mask::Piece& piece : mask.pieces) {
     if (piece.position == 0) {
-      std::memcpy(p, piece.literal.data(), piece.literal.size());
-      p += piece.literal.size();
+      // Mask literals are a few characters: a call to copy them would cost more.
+      for (char c : piece.literal) *p++ = c;
     } else if (static_cast<std::size_t>(piece.position) <= value.size()) {
       *p++ = value[static_cast<std::size_t>(piece.position) - 1];
     }
   }
-  out.resize(static_cast<std::size_t>(p - out.data()));
-  return true;
+  return static_cast<std::size_t>(p - out);
 }
 
 std::string mask_error_text(std::string_view value) {

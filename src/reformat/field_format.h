@@ -46,6 +46,11 @@ void lower_case(std::string& value);
 // Lower case, then a capital at the start and after every character below code 48
 // (control characters, space and ! " # $ % & ' ( ) * + , - . /).
 void proper_case(std::string& value);
+// The same, `value` written at `out` (room for value.size() bytes), for a caller that
+// writes a record through a pointer.
+void upper_case_to(std::string_view value, char* out);
+void lower_case_to(std::string_view value, char* out);
+void proper_case_to(std::string_view value, char* out);
 // Only the space character counts as a blank for the trims.
 [[nodiscard]] std::string_view left_trim(std::string_view value);
 [[nodiscard]] std::string_view right_trim(std::string_view value);
@@ -53,6 +58,8 @@ void proper_case(std::string& value);
 [[nodiscard]] std::string squeeze(std::string_view value);
 // The same into `out` (replacing what it held), reusing its room.
 void squeeze_into(std::string_view value, std::string& out);
+// The same at `out` (room for value.size() bytes); returns the length written.
+std::size_t squeeze_to(std::string_view value, char* out);
 
 // Optional blanks, an optional sign, digits with at most one decimal point, an
 // optional exponent, optional blanks. The empty text is no number.
@@ -90,6 +97,9 @@ struct Mask {
 // Appends the mask's result for `value` to `out`; false (nothing appended) for a bad
 // mask, whose message is mask_error_text(value).
 bool apply_mask(const Mask& mask, std::string_view value, std::string& out);
+// The same at `out` (room for mask.width bytes); returns the length written, 0 for a
+// bad mask.
+std::size_t apply_mask_to(const Mask& mask, std::string_view value, char* out);
 [[nodiscard]] std::string mask_error_text(std::string_view value);
 
 // A Text cell split into its literal pieces and [n] references. A "[" without a "]"

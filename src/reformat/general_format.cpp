@@ -74,9 +74,12 @@ int to_int(std::string_view s) {
 }
 
 std::string_view trim_blanks(std::string_view s) {
-  const std::size_t first = s.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  std::size_t first = 0;
+  std::size_t last = s.size();
+  while (first < last && blank(s[first])) ++first;
+  while (last > first && blank(s[last - 1])) --last;
+  return s.substr(first, last - first);
 }
 
 // A text that reads as a number, as a double; nothing when it overflows.
@@ -102,24 +105,26 @@ void append_two(int v, std::string& out) {
 // most 15 significant digits; false for any other text.
 bool plain_decimal(std::string_view text, Decimal& d) {
   std::string_view t = trim_blanks(text);
-  d.negative = false;
-  d.size = 0;
-  d.point = 0;
+  // Counted in locals and stored at the end: a digit stored through `d` could alias
+  // them, which would keep them in memory for every digit.
+  int size = 0;
+  int point = 0;
+  bool negative = false;
   std::size_t i = 0;
-  if (i < t.size() && (t[i] == '+' || t[i] == '-')) d.negative = t[i++] == '-';
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
   bool fraction = false;
   bool any = false;
   for (; i < t.size(); ++i) {
     const char c = t[i];
     if (c >= '0' && c <= '9') {
       any = true;
-      if (d.size == 0 && c == '0') {
-        if (fraction) --d.point;  // a leading zero of the fraction
+      if (size == 0 && c == '0') {
+        if (fraction) --point;  // a leading zero of the fraction
         continue;
       }
-      if (d.size == Decimal::kMost) return false;
-      d.digits[d.size++] = c;
-      if (!fraction) ++d.point;
+      if (size == Decimal::kMost) return false;
+      d.digits[size++] = c;
+      if (!fraction) ++point;
     } else if (c == '.' && !fraction) {
       fraction = true;
     } else {
@@ -127,7 +132,9 @@ bool plain_decimal(std::string_view text, Decimal& d) {
     }
   }
   if (!any) return false;
-  if (d.size == 0) d.point = 0;
+  d.negative = negative;
+  d.size = size;
+  d.point = size == 0 ? 0 : point;
   return true;
 }
 
@@ -154,63 +161,60 @@ void double_decimal(double x, Decimal& d) {
   d.point = to_int(es) * (neg ? -1 : 1) + 1;
 }
 
-// The integer digits (without leading zeros, empty below 1) and exactly `frac`
-// fraction digits of `d`, rounded to `frac` places, a half away from zero.
-void decimal_parts(const Decimal& d, int frac, std::string& whole, std::string& fraction) {
-  whole.clear();
-  fraction.clear();
-  const int m = d.size;
-  if (m > 0) {
-    if (d.point >= m) {
-      whole.assign(d.digits, static_cast<std::size_t>(m));
-      whole.append(static_cast<std::size_t>(d.point - m), '0');
-    } else if (d.point > 0) {
-      whole.assign(d.digits, static_cast<std::size_t>(d.point));
-      fraction.assign(d.digits + d.point, static_cast<std::size_t>(m - d.point));
-    } else {
-      // Digits far below the places shown only decide the rounding: keep one.
-      const std::size_t zeros = static_cast<std::size_t>(std::min(-d.point, frac + 1));
-      fraction.assign(zeros, '0');
-      fraction.append(d.digits, static_cast<std::size_t>(m));
-    }
-  }
-  const std::size_t places = static_cast<std::size_t>(frac);
-  if (fraction.size() > places) {
-    const bool up = fraction[places] >= '5';
-    fraction.resize(places);
-    if (up) {
-      bool carry = true;
-      for (std::size_t i = fraction.size(); carry && i-- > 0;) {
-        if (fraction[i] == '9') {
-          fraction[i] = '0';
-        } else {
-          ++fraction[i];
-          carry = false;
-        }
-      }
-      for (std::size_t i = whole.size(); carry && i-- > 0;) {
-        if (whole[i] == '9') {
-          whole[i] = '0';
-        } else {
-          ++whole[i];
-          carry = false;
-        }
-      }
-      if (carry) whole.insert(whole.begin(), '1');
-    }
-  }
-  fraction.resize(places, '0');
-  const std::size_t first = whole.find_first_not_of('0');
-  whole.erase(0, first == std::string::npos ? whole.size() : first);
-}
-
 // Scratch for formatting, so that a run formats without allocating.
 struct NumberScratch {
-  Decimal decimal;
-  std::string whole;
-  std::string fraction;
+  std::string digits;  // the places of a number being shown
 };
 thread_local NumberScratch g_number;
+
+// A number laid out for showing: its integer digits without leading zeros (none below
+// 1), then exactly the fraction places asked for, rounded to them a half away from
+// zero, one run in a scratch buffer.
+struct Places {
+  char* whole;     // the integer digits
+  int digits;      // how many
+  char* fraction;  // the fraction places, right after the integer digits
+};
+
+// `d` laid out with `frac` fraction places, with room before its integer digits for
+// leading zeros up to `min_whole` integer places in all.
+Places decimal_places(const Decimal& d, int frac, int min_whole, std::string& buf) {
+  const int m = d.size;
+  const int point = m > 0 ? d.point : 0;
+  const int wn = point > 0 ? point : 0;
+  // One place more than the integer digits, for a carry out of the rounding.
+  const int room = std::max(min_whole, wn + 1);
+  const std::size_t need = static_cast<std::size_t>(room) + static_cast<std::size_t>(frac);
+  if (buf.size() < need) buf.resize(need);
+  char* w = buf.data() + (room - wn);
+  char* f = buf.data() + room;
+  // Place j (0 the first digit of d) is d's digit there, or a zero beyond them.
+  auto place = [&](int j) { return j >= 0 && j < m ? d.digits[j] : '0'; };
+  for (int q = 0; q < wn; ++q) w[q] = place(q);
+  for (int i = 0; i < frac; ++i) f[i] = place(point + i);
+  int digits = wn;
+  // The first place not shown decides the rounding; the integer digits and the
+  // fraction lie side by side, so a carry walks straight from one into the other.
+  if (place(point + frac) >= '5') {
+    char* c = f + frac;
+    bool carry = true;
+    while (carry && c > w) {
+      --c;
+      if (*c == '9') {
+        *c = '0';
+      } else {
+        ++*c;
+        carry = false;
+      }
+    }
+    if (carry) {
+      *--w = '1';
+      ++digits;
+    }
+  }
+  while (digits > 0 && *w == '0') ++w, --digits;
+  return {w, digits, f};
+}
 
 }  // namespace
 
@@ -318,6 +322,10 @@ Pattern::Pattern(std::string_view pattern) {
     for (const Token& t : s.tokens) {
       if (t.kind != Token::Zero && t.kind != Token::Hash) s.text_bytes += t.text.size();
     }
+    s.plain = (s.integer_places > 0 || s.has_point) &&
+              std::all_of(s.tokens.begin(), s.tokens.end(), [](const Token& t) {
+                return t.kind == Token::Zero || t.kind == Token::Hash || t.kind == Token::Point;
+              });
   };
   for (std::size_t i = 0; i < pattern.size(); ++i) {
     const char c = pattern[i];
@@ -386,7 +394,7 @@ Pattern::Pattern(std::string_view pattern) {
 
 void Pattern::format(std::string_view value, std::string& out) const {
   if (value.empty()) return;
-  Decimal& d = g_number.decimal;
+  Decimal d;
   if (!is_date_ && plain_decimal(value, d)) {
     format_number(d, out);
     return;
@@ -421,34 +429,52 @@ void Pattern::format_number(const Decimal& d, std::string& out) const {
   }
   if (sections_.size() >= 3 && zero && !sections_[2].tokens.empty()) pick = 2;
   const Section& s = sections_[pick];
-  std::string& whole = g_number.whole;
-  std::string& fraction = g_number.fraction;
-  if (s.percents == 0) {
-    decimal_parts(d, s.fraction_places, whole, fraction);
-  } else {
-    Decimal scaled = d;  // times 100 for every percent sign
-    if (scaled.size > 0) scaled.point += 2 * s.percents;
-    decimal_parts(scaled, s.fraction_places, whole, fraction);
+  Decimal scaled;
+  const Decimal* e = &d;
+  if (s.percents > 0 && d.size > 0) {
+    scaled = d;  // times 100 for every percent sign
+    scaled.point += 2 * s.percents;
+    e = &scaled;
   }
-  const std::size_t last_nonzero = fraction.find_last_not_of('0');
-  minus = minus && (!whole.empty() || last_nonzero != std::string::npos);
-  if (whole.size() < static_cast<std::size_t>(s.min_integer)) {
-    whole.insert(0, static_cast<std::size_t>(s.min_integer) - whole.size(), '0');
+  const Places parts = decimal_places(*e, s.fraction_places, s.min_integer, g_number.digits);
+  const char* fraction = parts.fraction;
+  int last_nonzero = s.fraction_places - 1;
+  while (last_nonzero >= 0 && fraction[last_nonzero] == '0') --last_nonzero;
+  minus = minus && (parts.digits > 0 || last_nonzero >= 0);
+  const char* whole = parts.whole;
+  int digits = parts.digits;
+  if (digits < s.min_integer) {
+    // Leading zeros, in the room the layout left for them before the digits.
+    const int zeros = s.min_integer - digits;
+    char* z = parts.whole - zeros;
+    std::memset(z, '0', static_cast<std::size_t>(zeros));
+    whole = z;
+    digits = s.min_integer;
   }
-  const int digits = static_cast<int>(whole.size());
-  const int shown_fraction =
-      std::max(last_nonzero == std::string::npos ? -1 : static_cast<int>(last_nonzero),
-               s.last_zero_fraction);
+  const int shown_fraction = std::max(last_nonzero, s.last_zero_fraction);
   // Room for everything the section can show, written through a pointer.
   const std::size_t start = out.size();
-  out.resize(start + 1 + whole.size() + whole.size() / 3 + fraction.size() + s.text_bytes);
+  const std::size_t whole_size = static_cast<std::size_t>(digits);
+  out.resize(start + 1 + whole_size + whole_size / 3 + static_cast<std::size_t>(s.fraction_places) +
+             s.text_bytes);
   char* p = out.data() + start;
   if (minus) *p++ = '-';
   auto emit_digit = [&](int index) {  // index into `whole` from the left
-    *p++ = whole[static_cast<std::size_t>(index)];
+    *p++ = whole[index];
     const int from_right = digits - 1 - index;
     if (s.grouping && from_right > 0 && from_right % 3 == 0) *p++ = ',';
   };
+  if (s.plain) {
+    // What the walk below gives for such a section: every integer digit, the point,
+    // then the fraction places that show.
+    for (int i = 0; i < digits; ++i) emit_digit(i);
+    if (s.has_point) {
+      *p++ = '.';
+      for (int i = 0; i <= shown_fraction; ++i) *p++ = fraction[static_cast<std::size_t>(i)];
+    }
+    out.resize(static_cast<std::size_t>(p - out.data()));
+    return;
+  }
   int integer_index = 0;   // placeholders of the integer part seen
   int fraction_index = 0;  // placeholders of the fraction seen
   bool after_point = false;
@@ -467,7 +493,7 @@ void Pattern::format_number(const Decimal& d, std::string& out) const {
           ++integer_index;
         } else {
           if (fraction_index <= shown_fraction) {
-            *p++ = fraction[static_cast<std::size_t>(fraction_index)];
+            *p++ = fraction[fraction_index];
           }
           ++fraction_index;
         }

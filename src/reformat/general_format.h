@@ -71,6 +71,9 @@ class Pattern {
     int percents = 0;
     bool has_point = false;
     std::size_t text_bytes = 0;  // what the tokens other than digit places show
+    // Digit places and a point only ("#,##0.00"): the integer digits, the point and
+    // the fraction, shown without walking the tokens.
+    bool plain = false;
   };
 
  private:

@@ -4,6 +4,10 @@
 #include <cstring>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "framework/file_status.h"
 #include "framework/output_file.h"
 #include "framework/record.h"
@@ -107,6 +111,77 @@ class JoinSource final : public LineSource {
   bool ended_ = false;
 };
 
+// The first `c` in [p, end), or end. Reads up to 15 bytes past `end`, which a line from
+// a LineReader allows (LineReader::kReadSlack).
+const char* find_byte(const char* p, const char* end, char c) {
+#if defined(__SSE2__)
+  static_assert(LineReader::kReadSlack >= 16);
+  const __m128i want = _mm_set1_epi8(c);
+  for (; p < end; p += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, want)));
+    if (hits != 0) return std::min(p + __builtin_ctz(hits), end);
+  }
+  return end;
+#else
+  const void* hit = std::memchr(p, c, static_cast<std::size_t>(end - p));
+  return hit != nullptr ? static_cast<const char*>(hit) : end;
+#endif
+}
+
+// reads_as_number for a text that is not empty, a text whose first byte no number
+// begins with (most text fields) told without the call.
+bool number_text(std::string_view v) {
+  const char c = v.front();
+  const bool may =
+      (c >= '0' && c <= '9') || c == ' ' || c == '\t' || c == '+' || c == '-' || c == '.';
+  return may && reads_as_number(v);
+}
+
+// How split_line ended.
+struct Split {
+  bool too_many = false;  // a field beyond `most`: not added
+  // Where a quoted field still open at the end of the line begins (the line's size when
+  // none is): the splitter takes the record on from there, with its line joins.
+  std::size_t open = 0;
+};
+
+// The fields of `line` (a LineReader's), as FieldSplitter gives them, up to `most`, the
+// texts views into the line; stops at a quoted field still open at the line's end. A
+// scan of its own rather than the splitter's per field: this is the inner loop of a run.
+Split split_line(std::string_view line, std::size_t most, SourceFields& fields) {
+  const char* const begin = line.data();
+  const char* const end = begin + line.size();
+  const char* p = begin;
+  while (p < end) {
+    if (fields.size() == most) return {true, line.size()};
+    if (*p != '"') {
+      const char* comma = find_byte(p, end, ',');
+      fields.add(std::string_view(p, static_cast<std::size_t>(comma - p)), true);
+      p = comma + 1;
+      continue;
+    }
+    // A quoted field ends at the first quote followed by a comma, else at a quote that
+    // ends the line.
+    const char* q = p + 1;
+    for (;;) {
+      q = find_byte(q, end, '"');
+      if (q + 1 >= end || q[1] == ',') break;
+      ++q;
+    }
+    if (q + 1 < end) {
+      fields.add(std::string_view(p + 1, static_cast<std::size_t>(q - p - 1)), false);
+      p = q + 2;
+    } else if (end - p >= 2 && end[-1] == '"') {
+      fields.add(std::string_view(p + 1, static_cast<std::size_t>(end - p - 2)), false);
+      p = end;
+    } else {
+      return {false, static_cast<std::size_t>(p - begin)};
+    }
+  }
+  return {false, line.size()};
+}
+
 }  // namespace
 
 Plan::Plan(const Snapshot& snapshot) : capacity_(snapshot.capacity()) {
@@ -163,73 +238,108 @@ Plan& Plan::operator=(Plan&&) noexcept = default;
 
 void SourceFields::keep() {
   if (owning_) return;  // copied already, each as it came
-  for (Ref& f : fields_) f.text = kept_.emplace_back(f.text);
+  for (std::size_t i = 0; i < count_; ++i) fields_[i].text = kept(fields_[i].text);
   owning_ = true;
 }
 
-std::string_view Plan::value(const Row& r, const SourceFields& fields, ReformatHost* host) const {
-  std::string_view v = fields.text(r.field);
-  if (r.has_text) {
-    if (r.merges) {
-      merged_.clear();
-      for (const auto& [literal, field] : r.pieces) {
-        if (field == 0) {
-          merged_.append(literal);
-        } else {
-          merged_.append(fields.text(field));
-        }
-      }
-      v = merged_;
+std::string_view SourceFields::kept(std::string_view text) {
+  return kept_.emplace_back(text);
+}
+
+inline std::string_view Plan::source(const Row& r, SourceFields::View fields) const {
+  if (!r.has_text) return fields.text(r.field);
+  if (!r.merges) return r.text;
+  return merge(r, fields);
+}
+
+std::string_view Plan::merge(const Row& r, SourceFields::View fields) const {
+  merged_.clear();
+  for (const auto& [literal, field] : r.pieces) {
+    if (field == 0) {
+      merged_.append(literal);
     } else {
-      v = r.text;
+      merged_.append(fields.text(field));
     }
   }
+  return merged_;
+}
+
+[[gnu::always_inline]] inline bool Plan::settle(const Row& r, std::string_view& v) const {
   switch (r.kind) {
     case FormatKind::None:
     case FormatKind::Numeric:
     case FormatKind::Alpha:
-      return v;
-    case FormatKind::UpperCase:
-      value_.assign(v);
-      upper_case(value_);
-      return value_;
-    case FormatKind::LowerCase:
-      value_.assign(v);
-      lower_case(value_);
-      return value_;
-    case FormatKind::ProperCase:
-      value_.assign(v);
-      proper_case(value_);
-      return value_;
+      return true;
     case FormatKind::LeftTrim:
-      return left_trim(v);
+      v = left_trim(v);
+      return true;
     case FormatKind::RightTrim:
-      return right_trim(v);
+      v = right_trim(v);
+      return true;
     case FormatKind::AllTrim:
       v = right_trim(left_trim(v));
-      if (v.find("  ") == std::string_view::npos) return v;
-      squeeze_into(v, value_);
-      return value_;
+      return v.find("  ") == std::string_view::npos;
     case FormatKind::Blank:
-      return {};
+      v = {};
+      return true;
     case FormatKind::Truncate:
-      return v.substr(0, r.truncate);
+      v = v.substr(0, r.truncate);
+      return true;
     case FormatKind::Decimalize:
       value_.assign(v);
       decimalize(value_);
-      return value_;
-    case FormatKind::Mask:
-      value_.clear();
-      if (!apply_mask(r.mask, v, value_) && host != nullptr) {
-        host->message(ReformatHost::Message::MaskError, mask_error_text(v));
-      }
-      return value_;
+      v = value_;
+      return true;
     case FormatKind::Pattern:
       value_.clear();
       r.pattern->format(v, value_);
-      return value_;
+      v = value_;
+      return true;
+    case FormatKind::UpperCase:
+    case FormatKind::LowerCase:
+    case FormatKind::ProperCase:
+    case FormatKind::Mask:
+      return false;
   }
-  return v;
+  return true;
+}
+
+inline std::size_t Plan::room(const Row& r, std::string_view v) {
+  return r.kind == FormatKind::Mask ? r.mask.width : v.size();
+}
+
+[[gnu::always_inline]] inline std::size_t Plan::write(const Row& r, std::string_view v, char* out,
+                                                      ReformatHost* host) {
+  switch (r.kind) {
+    case FormatKind::UpperCase:
+      upper_case_to(v, out);
+      return v.size();
+    case FormatKind::LowerCase:
+      lower_case_to(v, out);
+      return v.size();
+    case FormatKind::ProperCase:
+      proper_case_to(v, out);
+      return v.size();
+    case FormatKind::AllTrim:
+      return squeeze_to(v, out);
+    case FormatKind::Mask:
+      if (r.mask.bad && host != nullptr) {
+        host->message(ReformatHost::Message::MaskError, mask_error_text(v));
+      }
+      return apply_mask_to(r.mask, v, out);
+    default:
+      if (!v.empty()) std::memcpy(out, v.data(), v.size());
+      return v.size();
+  }
+}
+
+std::string_view Plan::value(const Row& r, const SourceFields& fields, ReformatHost* host) const {
+  std::string_view v = source(r, fields.view());
+  if (settle(r, v)) return v;
+  // v points into the fields, the row or merged_, never into value_.
+  value_.resize(room(r, v));
+  value_.resize(write(r, v, value_.data(), host));
+  return value_;
 }
 
 Plan::Built Plan::field_value(std::size_t k, const SourceFields& fields, std::string& value,
@@ -247,35 +357,47 @@ Plan::Built Plan::build(const SourceFields& fields, std::string& record, Reforma
   return b;
 }
 
-Plan::Built Plan::build(const SourceFields& fields, std::string_view& line,
+Plan::Built Plan::build(const SourceFields& source_fields, std::string_view& line,
                         ReformatHost* host) const {
+  const SourceFields::View fields = source_fields.view();
   // Written through a pointer into room made ahead, rather than appended piece by piece:
-  // the record is the inner loop of a run. The buffer only ever grows.
+  // the record is the inner loop of a run. A value that is made rather than found in
+  // the source (a case change, a squeeze, a mask) is made in place, one byte after where
+  // the field begins, and moved back over the opening quote's place when it goes bare.
+  // The buffer only ever grows.
   std::string& record = record_;
   line = {};
   std::size_t used = 0;
   for (const Row& r : rows_) {
     if (r.skip) continue;
     if (!r.error.empty()) return {Status::Error, r.error};
-    const std::string_view v = value(r, fields, host);
+    std::string_view v = source(r, fields);
+    const bool found = settle(r, v);
+    const std::size_t most = found ? v.size() : room(r, v);
+    if (used + most + 3 > record.size()) {
+      record.resize(std::max(used + most + 3, 2 * record.size()));
+    }
+    char* p = record.data() + used;
+    if (!found) v = std::string_view(p + 1, write(r, v, p + 1, host));
     // Quoting follows source field k, the field at the row's own position.
     bool bare = false;
     if (r.kind == FormatKind::Alpha) {
       bare = false;
     } else if (fields.unquoted(r.k)) {
-      bare = v.empty() || reads_as_number(v);
+      bare = v.empty() || number_text(v);
     } else if (r.kind == FormatKind::Numeric) {
       if (!reads_as_number(v)) return {Status::NumericStop, numeric_message(v)};
       bare = true;
     }
-    if (used + v.size() + 3 > record.size()) {
-      record.resize(std::max(used + v.size() + 3, 2 * record.size()));
+    if (bare) {
+      if (!v.empty()) std::memmove(p, v.data(), v.size());
+      p += v.size();
+    } else {
+      *p = '"';
+      if (found && !v.empty()) std::memcpy(p + 1, v.data(), v.size());
+      p += 1 + v.size();
+      *p++ = '"';
     }
-    char* p = record.data() + used;
-    if (!bare) *p++ = '"';
-    if (!v.empty()) std::memcpy(p, v.data(), v.size());
-    p += v.size();
-    if (!bare) *p++ = '"';
     *p++ = ',';
     used = static_cast<std::size_t>(p - record.data());
   }
@@ -341,16 +463,23 @@ ReformatResult run_reformat(const ReformatJob& job, ReformatHost& host) {
     const std::uint64_t line_no = source.line_number();
     auto where = [line_no] { return "Error at source line " + std::to_string(line_no); };
     fields.clear();
-    FieldSplitter splitter(line, &joins);
-    Field field;
-    while (splitter.next(field)) {
-      if (fields.size() == plan.capacity()) {
-        error = where() + ": the record has more than " + std::to_string(plan.capacity()) +
-                " fields, the most this specification takes (one more than its " +
-                std::to_string(plan.capacity() - 1) + " rows).";
-        break;
+    const Split split = split_line(line, plan.capacity(), fields);
+    bool too_many = split.too_many;
+    if (!too_many && split.open < line.size()) {
+      FieldSplitter splitter(line.substr(split.open), &joins);
+      Field field;
+      while (splitter.next(field)) {
+        if (fields.size() == plan.capacity()) {
+          too_many = true;
+          break;
+        }
+        fields.add(field.text, !field.quoted);
       }
-      fields.add(field.text, !field.quoted);
+    }
+    if (too_many) {
+      error = where() + ": the record has more than " + std::to_string(plan.capacity()) +
+              " fields, the most this specification takes (one more than its " +
+              std::to_string(plan.capacity() - 1) + " rows).";
     }
     if (!error && joins.ended_early()) {
       error = where() + ": a quoted field is still open at the end of the file.";
@@ -366,7 +495,9 @@ ReformatResult run_reformat(const ReformatJob& job, ReformatHost& host) {
       error = where() + ", " + b.message + ".";
       break;
     }
-    out.write_line(record);
+    // Into the file's buffer in one copy, rather than as text and then CR LF.
+    std::memcpy(out.line_space(record.size()), record.data(), record.size());
+    out.finish_line(record.size());
     ++result.records;
     if (result.records % 5 == 0) {
       const double done = length > 0 ? static_cast<double>(source.position()) / length : 1.0;

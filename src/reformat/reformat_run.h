@@ -75,33 +75,53 @@ class Plan;
 class SourceFields {
  public:
   void clear() {
-    fields_.clear();
+    count_ = 0;
     if (owning_) {
       kept_.clear();
       owning_ = false;
     }
   }
-  void add(std::string_view text, bool unquoted) {
-    if (owning_) text = kept_.emplace_back(text);
-    fields_.push_back({text, unquoted});
+  // Inlined always: it runs for every field of every record.
+  [[gnu::always_inline]] void add(std::string_view text, bool unquoted) {
+    if (owning_) [[unlikely]]
+      text = kept(text);
+    // The slots stay from record to record: a record only fills them in.
+    if (count_ == fields_.size()) [[unlikely]]
+      fields_.resize(2 * count_ + 16);
+    fields_[count_++] = {text, unquoted};
   }
   // Copies every field's text into storage of its own, and every later one as it comes.
   void keep();
-  [[nodiscard]] std::size_t size() const { return fields_.size(); }
-  // Field n (1-based); the empty text beyond the fields of the record.
-  [[nodiscard]] std::string_view text(std::size_t n) const {
-    return n >= 1 && n <= fields_.size() ? fields_[n - 1].text : std::string_view();
-  }
-  [[nodiscard]] bool unquoted(std::size_t n) const {
-    return n >= 1 && n <= fields_.size() && fields_[n - 1].unquoted;
-  }
-
- private:
   struct Ref {
     std::string_view text;
     bool unquoted;
   };
-  std::vector<Ref> fields_;
+  // The fields as they stand. A loop that writes bytes while it reads the fields keeps
+  // a view's count and place in registers, where the object's own could be changed by
+  // any byte written, as far as the compiler knows, and be read again every time.
+  struct View {
+    const Ref* refs;
+    std::size_t count;
+    // Field n (1-based); the empty text beyond the fields of the record.
+    [[nodiscard]] std::string_view text(std::size_t n) const {
+      return n >= 1 && n <= count ? refs[n - 1].text : std::string_view();
+    }
+    [[nodiscard]] bool unquoted(std::size_t n) const {
+      return n >= 1 && n <= count && refs[n - 1].unquoted;
+    }
+  };
+  [[nodiscard]] View view() const { return {fields_.data(), count_}; }
+
+  [[nodiscard]] std::size_t size() const { return count_; }
+  [[nodiscard]] std::string_view text(std::size_t n) const { return view().text(n); }
+  [[nodiscard]] bool unquoted(std::size_t n) const { return view().unquoted(n); }
+
+ private:
+  // `text` copied into kept_; the copy.
+  std::string_view kept(std::string_view text);
+
+  std::vector<Ref> fields_;  // the first count_ are the record's
+  std::size_t count_ = 0;
   std::deque<std::string> kept_;  // its strings stay where they are as it grows
   bool owning_ = false;
 };
@@ -140,6 +160,15 @@ class Plan {
   // The value of `r` (a view into the record, the row or the scratch strings); sets
   // `status` to Error when the row stops the run.
   std::string_view value(const Row& r, const SourceFields& fields, ReformatHost* host) const;
+  // The text a row's format works on: its source field, its text or its merge.
+  std::string_view source(const Row& r, SourceFields::View fields) const;
+  std::string_view merge(const Row& r, SourceFields::View fields) const;
+  // The value of `r` from its source text `v` when the format keeps or cuts the text or
+  // makes it elsewhere (then `v` is set to it); false when write() makes it.
+  bool settle(const Row& r, std::string_view& v) const;
+  // What write() needs at most, and the value written at `out`; its length.
+  static std::size_t room(const Row& r, std::string_view v);
+  static std::size_t write(const Row& r, std::string_view v, char* out, ReformatHost* host);
 
   std::vector<Row> rows_;
   std::size_t capacity_ = 0;
