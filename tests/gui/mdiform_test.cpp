@@ -88,7 +88,7 @@ TEST_F(MDIForm1Test, MenusHaveTheirEntriesInOrder) {
   // Methods without their window yet are there, disabled.
   expect_menu(bar[0]->menu(),
               {
-                  {"mnuReformat", "&Reformat Comma-Delimited ", false},
+                  {"mnuReformat", "&Reformat Comma-Delimited ", true},
                   {"mnuFixedLength", "&Fixed Width Files to Comma-Delimited", true},
                   {"mnuComma", "&Comma-Delimited to Fixed Width", true},
                   {"mnuFixedrestruct", "Fixed-Width Restr&ucturing", true},
