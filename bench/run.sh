@@ -188,6 +188,9 @@ if command -v mlr >/dev/null 2>&1; then
 else
   printf '  %-28s %s\n' "mlr reorder + toupper" "mlr not installed"
 fi
+if [ -x "$bin/textmill_asciiform_bench" ]; then
+  QT_QPA_PLATFORM=offscreen "$bin/textmill_asciiform_bench" "$src" "$spec" "$t_ref"
+fi
 
 peak() {  # peak resident set in MB of a command
   /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1 | awk '{printf "%.1f", $1 / 1024}'
