@@ -134,12 +134,17 @@ int main(int argc, char** argv) {
     Sample s = run_once(platform, src, dir, 0, nullptr);
     if (i == 0 || s.seconds < best.seconds) best = s;
   }
+  // What the last timed run wrote, for comparing with the CLI's output.
+  std::error_code ec;
+  const auto written = std::filesystem::file_size(dir + "TEMP.TXT", ec);
   double latency = -1;
   run_once(platform, src, dir, 50, &latency);
   std::filesystem::remove(dir + "TEMP.TXT");
 
   std::printf("  %-28s %8.1f MB/s  (%.2f x CLI; target >= 0.8)\n", "Asciiform run (offscreen)",
               mb / best.seconds, cli_seconds / best.seconds);
+  std::printf("  %-28s %8llu bytes\n", "TEMP.TXT written",
+              static_cast<unsigned long long>(ec ? 0 : written));
   std::printf("  %-28s %8.1f /s\n", "progress bar moves", best.bar_moves / best.seconds);
   std::printf("  %-28s %8.1f ms\n", "longest gap between turns",
               static_cast<double>(best.longest_gap_ns) / 1e6);

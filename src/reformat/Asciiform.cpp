@@ -461,6 +461,8 @@ void Asciiform::open_ascii() {
 }
 
 void Asciiform::load_ascii(const QString& path) {
+  for (int i = 2; i <= 7; ++i) buttons_[i]->show();
+  strip_->set_lines({});
   ascii_path_ = file_name(path);
   lists_[1]->clear();
   lists_[1]->addItem(QStringLiteral("(none)"));

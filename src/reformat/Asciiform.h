@@ -98,8 +98,8 @@ class Asciiform final : public QMainWindow {
   void place();
   // The program is ending: close without a question (after the run, if one is on).
   void end_with_program();
-  // Open ASCII file after its question and dialog: the rows from the first record of
-  // `path`, the source-field list, Execute and the caption.
+  // Open ASCII file after its question and dialog: the toolbar buttons, the rows from
+  // the first record of `path`, the source-field list, Execute and the caption.
   void load_ascii(const QString& path);
   // Opens TEMP.TXT for viewing; false when no viewer could be started. Tests replace
   // the desktop's viewer.

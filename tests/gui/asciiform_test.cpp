@@ -742,6 +742,18 @@ TEST_F(AsciiformTest, NumericAndErrorStopsKeepEarlierRecords) {
   EXPECT_EQ(read_file(temp()), "\"a\"\r\n");
 }
 
+TEST_F(AsciiformTest, MaskErrorIsToldAndTheRunGoesOn) {
+  open_ascii("abc,1\r\nxyz,2\r\n");
+  model()->setData(model()->index(0, 4), QStringLiteral("MASK=[0]"), Qt::EditRole);
+  for (int i = 0; i < 3; ++i) platform.answer(BoxAnswer::Ok);
+  click(window, "OKbutton_0");
+  ASSERT_EQ(platform.boxes.size(), 3u);
+  EXPECT_EQ(platform.boxes[0], exclamation("Error in abc"));
+  EXPECT_EQ(platform.boxes[1], exclamation("Error in xyz"));
+  EXPECT_EQ(platform.boxes[2].icon, BoxIcon::None);
+  EXPECT_EQ(read_file(temp()), ",1\r\n,2\r\n");
+}
+
 TEST_F(AsciiformTest, RunWritesTheSameBytesAsTheCommandLine) {
   const std::string source =
       "\"Last\",\"First\",\"Phone\",Amount\r\n\"o'NEIL-smith\",\"  ann  \",\"5551234567\",1234\r\n"
