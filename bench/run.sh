@@ -190,6 +190,9 @@ if command -v mlr >/dev/null 2>&1; then
 else
   printf '  %-28s %s\n' "mlr reorder + toupper" "mlr not installed"
 fi
+if [ -x "$bin/textmill_asciiform_bench" ]; then
+  QT_QPA_PLATFORM=offscreen "$bin/textmill_asciiform_bench" "$src" "$spec" "$t_ref"
+fi
 
 # The file utilities. Split, wrap and substitute write a new file: best() removes it
 # before every run.

@@ -26,8 +26,13 @@ add_library(textmill_gui STATIC
   utilities/Splitform.cpp
   utilities/Wrapform.cpp
   utilities/Substitution.cpp
+  reformat/SpecTableModel.cpp
+  reformat/Asciiform.cpp
+  reformat/pictures/asciiform.qrc
 )
 set_target_properties(textmill_gui PROPERTIES AUTOMOC ON)
+# The reformat window's toolbar pictures (drawn by reformat/pictures/draw.py).
+set_target_properties(textmill_gui PROPERTIES AUTORCC ON)
 target_link_libraries(textmill_gui PUBLIC textmill_engine Qt6::Widgets)
 
 add_executable(textmill shell/main.cpp)

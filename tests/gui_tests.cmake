@@ -19,6 +19,7 @@ textmill_test(gui_tests
     gui/delimited_menu_test.cpp
     gui/fixed_windows_test.cpp
     gui/fixedtxt_test.cpp
+    gui/asciiform_test.cpp
   LIBS textmill_gui Qt6::Test)
 add_dependencies(gui_tests textmill-cli)
 

@@ -23,6 +23,7 @@
 #include "fixedwidth/Fixedwform.h"
 #include "framework/ToolWindow.h"
 #include "framework/platform.h"
+#include "reformat/Asciiform.h"
 #include "shell/Support.h"
 #include "shell/program_values.h"
 #include "shell/shell_values.h"
@@ -99,6 +100,7 @@ MDIForm1::MDIForm1(Platform& platform, QWidget* parent)
 }
 
 MDIForm1::~MDIForm1() {
+  delete reformat_;
   // Children die after this object; their last signals must not reach it.
   for (const Child& child : std::as_const(children_)) {
     if (child.sub) disconnect(child.sub, nullptr, this, nullptr);
@@ -118,6 +120,10 @@ void MDIForm1::build_menus() {
       connect(action, &QAction::triggered, this,
               [this, name, make = entry.make] { open_child(name, make); });
     }
+  }
+  if (auto* reformat = methods->findChild<QAction*>(QStringLiteral("mnuReformat"))) {
+    reformat->setEnabled(true);
+    connect(reformat, &QAction::triggered, this, &MDIForm1::open_reformat);
   }
   methods->addSeparator();
   QAction* exit = methods->addAction(QStringLiteral("E&xit"));
@@ -186,6 +192,32 @@ void MDIForm1::open_child(const QString& menu_name, Factory make) {
   area_->setActiveSubWindow(sub);
 }
 
+Asciiform* MDIForm1::open_reformat() {
+  if (exiting_) return nullptr;
+  if (reformat_ && !reformat_->isHidden()) {
+    reformat_->raise();
+    reformat_->activateWindow();
+    return reformat_;
+  }
+  Asciiform::Links links;
+  links.open_method = [this](const QString& name) { open_method(name); };
+  links.show_support = [this] {
+    open_child(QStringLiteral("mnuSupport"),
+               [](Platform& p) -> QWidget* { return new Support(p); });
+  };
+  links.end_program = [this] { close(); };
+  reformat_ = new Asciiform(platform_, shell::program_values().directory, std::move(links));
+  reformat_->setAttribute(Qt::WA_DeleteOnClose);
+  reformat_->place();
+  reformat_->show();
+  reformat_->activateWindow();
+  return reformat_;
+}
+
+Asciiform* MDIForm1::reformat_window() const {
+  return reformat_;
+}
+
 bool MDIForm1::any_run_in_progress() const {
   for (const Child& child : children_) {
     const QMdiSubWindow* sub = child.sub;
@@ -210,6 +242,7 @@ void MDIForm1::closeEvent(QCloseEvent* event) {
     return;
   }
   exiting_ = true;
+  if (reformat_) reformat_->end_with_program();
   area_->closeAllSubWindows();
   if (any_run_in_progress()) {
     event->ignore();

@@ -11,6 +11,7 @@ class QMdiSubWindow;
 
 namespace textmill {
 
+class Asciiform;
 class Platform;
 
 class MDIForm1 final : public QMainWindow {
@@ -28,6 +29,10 @@ class MDIForm1 final : public QMainWindow {
   // instance, or a new one. For other windows that open a method window
   // ("mnuFixedLength" from the reformat window).
   void open_method(const QString& menu_name);
+  // The reformat window, a top-level window of its own: the one open instance, or a new
+  // one. Null before it is first shown.
+  Asciiform* open_reformat();
+  [[nodiscard]] Asciiform* reformat_window() const;
 
  signals:
   // The frame has closed: every window is gone and the program ends.
@@ -55,6 +60,7 @@ class MDIForm1 final : public QMainWindow {
     const QObject* identity = nullptr;
   };
   QHash<QString, Child> children_;
+  QPointer<Asciiform> reformat_;
   bool exiting_ = false;
   bool ended_ = false;
 };

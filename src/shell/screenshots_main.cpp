@@ -11,6 +11,8 @@
 #include <cstdio>
 
 #include "framework/platform.h"
+#include "reformat/Asciiform.h"
+#include "reformat/SpecTableModel.h"
 #include "shell/HelpViewer.h"
 #include "shell/MDIForm1.h"
 #include "shell/program_look.h"
@@ -88,6 +90,29 @@ int main(int argc, char** argv) {
   QTest::qWait(50);
   QWidget* support = frame.child_window(QStringLiteral("mnuSupport"));
   ok = save(support ? support->parentWidget() : nullptr, dir, "Support.png") && ok;
+
+  // The reformat window, empty and then with an ASCII file opened and a few rows filled.
+  if (textmill::Asciiform* ascii = frame.open_reformat()) {
+    QTest::qWait(50);
+    ok = save(ascii, dir, "Asciiform.png") && ok;
+    const QString sample = dir.filePath(QStringLiteral("asciiform_sample.txt"));
+    QFile file(sample);
+    if (file.open(QIODevice::WriteOnly)) {
+      file.write("\"Smith\",\"John\",\"5551234567\",1200\r\n");
+      file.close();
+      ascii->load_ascii(sample);
+      textmill::SpecTableModel* table = ascii->table();
+      table->setData(table->index(0, 4), QStringLiteral("Upper Case"), Qt::EditRole);
+      table->setData(table->index(2, 4), QStringLiteral("MASK=([1][2][3]) [4][5][6]-[7][8][9][10]"),
+                     Qt::EditRole);
+      table->setData(table->index(3, 4), QStringLiteral("Decimalize"), Qt::EditRole);
+      table->setData(table->index(4, 3), QStringLiteral("[2] [1], Esq."), Qt::EditRole);
+      QTest::qWait(50);
+      ok = save(ascii, dir, "Asciiform_filled.png") && ok;
+      QFile::remove(sample);
+    }
+    ascii->end_with_program();
+  }
 
   // The viewer directly, so a missing help file gives a picture rather than a box; the
   // file is the program's own (textmill.hlp), which sits beside this executable too.

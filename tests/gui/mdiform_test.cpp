@@ -85,9 +85,9 @@ TEST_F(MDIForm1Test, MenusHaveTheirEntriesInOrder) {
   EXPECT_EQ(bar[0]->menu()->objectName(), QStringLiteral("mnuMethods"));
   EXPECT_EQ(bar[1]->text(), QStringLiteral("&Help"));
   EXPECT_EQ(bar[1]->menu()->objectName(), QStringLiteral("mnuHelp"));
-  // Methods without their window yet are there, disabled.
+  // Every method has its window.
   expect_menu(bar[0]->menu(), {
-                                  {"mnuReformat", "&Reformat Comma-Delimited ", false},
+                                  {"mnuReformat", "&Reformat Comma-Delimited ", true},
                                   {"mnuFixedLength", "&Fixed Width Files to Comma-Delimited", true},
                                   {"mnuComma", "&Comma-Delimited to Fixed Width", true},
                                   {"mnuFixedrestruct", "Fixed-Width Restr&ucturing", true},

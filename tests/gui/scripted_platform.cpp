@@ -82,8 +82,9 @@ BoxAnswer ScriptedPlatform::show_box(QWidget* /*parent*/, const QString& text, c
 }
 
 std::optional<QString> ScriptedPlatform::input_box(QWidget* /*parent*/, const QString& prompt,
-                                                   const QString& /*title*/,
-                                                   const QString& /*default_answer*/) {
+                                                   const QString& title,
+                                                   const QString& default_answer) {
+  prompts.push_back({prompt, title, default_answer});
   if (texts_.empty()) {
     ADD_FAILURE() << "unexpected input prompt \"" << prompt.toStdString() << "\"";
     return std::nullopt;

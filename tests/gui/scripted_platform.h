@@ -23,6 +23,14 @@ struct ShownBox {
 
 std::ostream& operator<<(std::ostream& os, const ShownBox& box);
 
+// An input prompt as shown: its text, title and default answer.
+struct ShownPrompt {
+  QString prompt;
+  QString title;
+  QString default_answer;
+  bool operator==(const ShownPrompt&) const = default;
+};
+
 class ScriptedPlatform final : public Platform {
  public:
   // Checks that every scripted answer was used and the busy pointer was restored.
@@ -44,6 +52,7 @@ class ScriptedPlatform final : public Platform {
 
   std::vector<ShownBox> boxes;
   std::vector<QString> dialog_filters;
+  std::vector<ShownPrompt> prompts;
   int yields = 0;
   int help_requests = 0;
   int busy_sets = 0;
