@@ -7,56 +7,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFrame>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <thread>
 
-#include "framework/platform.h"
+#include "gui_run_watch.h"
 #include "reformat/Asciiform.h"
 
 namespace {
 
-using textmill::BoxAnswer;
-
-// Gives the spec file to the Open dialog, answers the abort question with Yes and the
-// completion message with OK; any other box is a failure of the benchmark.
-class BenchPlatform final : public textmill::Platform {
- public:
-  QString spec;
-  QElapsedTimer clock;
-  qint64 asked_at = -1;
-  int unexpected = 0;
-
-  std::optional<QString> input_box(QWidget*, const QString&, const QString&,
-                                   const QString&) override {
-    return std::nullopt;
-  }
-  std::optional<QString> open_file(QWidget*, const QString&) override { return spec; }
-  std::optional<QString> save_file(QWidget*, const QString&) override { return std::nullopt; }
-  void yield() override { QCoreApplication::processEvents(); }
-  void show_help(QWidget*) override {}
-
- protected:
-  BoxAnswer show_box(QWidget*, const QString& text, const QString&, textmill::BoxIcon,
-                     textmill::BoxButtons) override {
-    if (text == "OK to abort the process?") {
-      asked_at = clock.nsecsElapsed();
-      return BoxAnswer::Yes;
-    }
-    if (text.startsWith("The converted file has been saved in ")) return BoxAnswer::Ok;
-    std::fprintf(stderr, "unexpected box: %s\n", qPrintable(text));
-    ++unexpected;
-    return BoxAnswer::Ok;
-  }
-  void set_busy(bool) override {}
-};
+using bench::BenchPlatform;
 
 struct Sample {
   int bar_moves = 0;
@@ -64,6 +26,8 @@ struct Sample {
   double seconds = 0;
 };
 
+// One run into `dir`TEMP.TXT, counting the progress bar's moves. With `stop_after_ms` > 0
+// STOP is clicked then (see watch_run).
 Sample run_once(BenchPlatform& platform, const QString& src, const std::string& dir,
                 int stop_after_ms, double* stop_latency_ms) {
   std::filesystem::remove(dir + "TEMP.TXT");
@@ -72,43 +36,21 @@ Sample run_once(BenchPlatform& platform, const QString& src, const std::string& 
   window.load_ascii(src);
   window.findChild<QAction*>("mnuOpen")->trigger();
   auto* bar = window.findChild<QFrame*>("Shape2");
-  auto* stop = window.findChild<QPushButton*>("Stopbutton");
 
   Sample s;
   int last_width = -1;
-  qint64 last_turn = -1;
-  std::atomic<qint64> clicked_at{-1};
-  QTimer watch;
-  watch.setInterval(1);
-  QObject::connect(&watch, &QTimer::timeout, [&] {
-    const qint64 now = platform.clock.nsecsElapsed();
-    if (last_turn >= 0) s.longest_gap_ns = std::max(s.longest_gap_ns, now - last_turn);
-    last_turn = now;
-    if (bar->isVisible() && bar->width() != last_width) {
-      last_width = bar->width();
-      ++s.bar_moves;
-    }
-  });
-  platform.asked_at = -1;
-  platform.clock.start();
-  watch.start();
-  std::thread presser;
-  if (stop_after_ms > 0) {
-    presser = std::thread([&] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(stop_after_ms));
-      clicked_at = platform.clock.nsecsElapsed();
-      QMetaObject::invokeMethod(stop, "click", Qt::QueuedConnection);
-    });
-  }
-  window.findChild<QPushButton*>("OKbutton_0")->click();
-  if (presser.joinable()) presser.join();
-  s.seconds = static_cast<double>(platform.clock.nsecsElapsed()) / 1e9;
-  watch.stop();
-  if (stop_latency_ms != nullptr) {
-    *stop_latency_ms = clicked_at >= 0 && platform.asked_at >= 0
-                           ? static_cast<double>(platform.asked_at - clicked_at) / 1e6
-                           : -1;
-  }
+  const bench::Watched w = bench::watch_run(
+      platform, window.findChild<QPushButton*>("OKbutton_0"),
+      window.findChild<QPushButton*>("Stopbutton"),
+      [&] {
+        if (bar->isVisible() && bar->width() != last_width) {
+          last_width = bar->width();
+          ++s.bar_moves;
+        }
+      },
+      stop_after_ms, stop_latency_ms);
+  s.longest_gap_ns = w.longest_gap_ns;
+  s.seconds = w.seconds;
   return s;
 }
 
@@ -124,8 +66,9 @@ int main(int argc, char** argv) {
   const QString src = QString::fromLocal8Bit(argv[1]);
   const double cli_seconds = std::atof(argv[3]);
   const double mb = static_cast<double>(std::filesystem::file_size(argv[1])) / 1048576.0;
-  BenchPlatform platform;
-  platform.spec = QString::fromLocal8Bit(argv[2]);
+  BenchPlatform platform(QStringLiteral("OK to abort the process?"),
+                         QStringLiteral("The converted file has been saved in "));
+  platform.open_answer = QString::fromLocal8Bit(argv[2]);
   // TEMP.TXT goes beside the source, as the window's program directory.
   const std::string dir = std::filesystem::absolute(argv[1]).parent_path().string() + "/";
 
