@@ -1,6 +1,8 @@
 #include "framework/file_status.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstring>
@@ -34,6 +36,25 @@ std::string system_description(int code) {
   if (strerror_r(code, buf, sizeof buf) != 0) return "Unknown error " + std::to_string(code);
   return buf;
 #endif
+}
+
+int open_for_reading(const std::string& path, std::optional<IoError>& error, std::uint64_t* size) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = make_io_error(path, errno);
+    return -1;
+  }
+  struct stat st {};
+  const bool known = ::fstat(fd, &st) == 0;
+  if (known && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    error = make_io_error(path, EISDIR);
+    return -1;
+  }
+  if (size != nullptr) {
+    *size = known && S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
+  }
+  return fd;
 }
 
 std::optional<std::uint64_t> file_size(const std::string& path) {

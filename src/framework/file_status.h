@@ -29,6 +29,11 @@ struct IoError {
 // The system's description of an errno value.
 [[nodiscard]] std::string system_description(int code);
 
+// Opens `path` for reading (a directory cannot be opened): the descriptor, or -1 with
+// the failure in `error`. `size` gets a regular file's size, else 0.
+[[nodiscard]] int open_for_reading(const std::string& path, std::optional<IoError>& error,
+                                   std::uint64_t* size = nullptr);
+
 // Size in bytes of the file `path`, or nothing when it does not exist or cannot be
 // examined. A directory has no size here.
 [[nodiscard]] std::optional<std::uint64_t> file_size(const std::string& path);

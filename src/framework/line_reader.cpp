@@ -67,21 +67,12 @@ bool LineReader::open(const std::string& path) {
   close();
   name_ = path;
   error_.reset();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    error_ = make_io_error(path, errno);
-    return false;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    error_ = make_io_error(path, EISDIR);
-    return false;
-  }
-  size_ = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
+  const int fd = open_for_reading(path, error_, &size_);
+  if (fd < 0) return false;
   fd_ = fd;
   owns_fd_ = true;
-  if (S_ISREG(st.st_mode)) {
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
     prefetch_ = std::make_unique<Prefetch>();
     prefetch_->fd = fd;
     prefetch_->block = block_;

@@ -19,17 +19,8 @@ bool ByteReader::open(const std::string& path) {
   close();
   name_ = path;
   error_.reset();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    error_ = make_io_error(path, errno);
-    return false;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    error_ = make_io_error(path, EISDIR);
-    return false;
-  }
+  const int fd = open_for_reading(path, error_);
+  if (fd < 0) return false;
   fd_ = fd;
   owns_fd_ = true;
   return true;
