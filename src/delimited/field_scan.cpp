@@ -43,6 +43,14 @@ FieldTake take_long_field(const char* p, std::size_t n, std::size_t at, char* ou
   return {n - start, at, true};
 }
 
+FieldTake FieldFinder::take_past_window(std::size_t at, char* out) {
+  if (end_ < n_) return take_long_field(p_, n_, at, out);
+  const std::size_t from = at + 1;
+  copy(p_ + from, n_ - from, out);
+  if (from < n_ && p_[n_ - 1] == '"') return {n_ - from - 1, n_, false};
+  return {n_ - from, at, true};
+}
+
 void FieldFinder::mark(std::size_t from) {
   base_ = from;
   end_ = n_ - from < kWindow ? n_ : from + kWindow;

@@ -41,8 +41,9 @@ class FieldFinder {
   explicit FieldFinder(std::string_view record) : p_(record.data()), n_(record.size()) {}
 
   // As take_long_field: `at` < the record's size, room for the text and 32 bytes more
-  // at `out`.
-  FieldTake take(std::size_t at, char* out) {
+  // at `out`. Inlined into the callers' field loops: a call per field costs as much as
+  // the field.
+  [[gnu::always_inline]] FieldTake take(std::size_t at, char* out) {
     if (at >= end_) [[unlikely]]
       mark(at);
     const std::size_t quoted = p_[at] == '"' ? 1 : 0;
@@ -58,15 +59,8 @@ class FieldFinder {
         bits = load_marks(marks() + quoted * kCloses, pos);
       }
     const std::size_t end = base_ + pos + static_cast<std::size_t>(__builtin_ctzll(bits));
-    // A field that reaches the window's end may go on past it. A quoted one that
-    // reaches the record's end has no pair: a closing quote ends it, or nothing does.
-    if (end + quoted >= limit_) [[unlikely]] {
-      if (end_ < n_) return take_long_field(p_, n_, at, out);
-      const std::size_t from = at + 1;
-      copy(p_ + from, n_ - from, out);
-      if (from < n_ && p_[n_ - 1] == '"') return {n_ - from - 1, n_, false};
-      return {n_ - from, at, true};
-    }
+    if (end + quoted >= limit_) [[unlikely]]
+      return take_past_window(at, out);
     const std::size_t from = at + quoted;
     copy(p_ + from, end - from, out);
     return {end - from, end + 1 + quoted, false};
@@ -82,6 +76,11 @@ class FieldFinder {
   // quote-comma pair (the pair's comma inside the record), and a bit at the window's
   // end in both sets.
   void mark(std::size_t from);
+
+  // The field at `at` whose end is not in the window: one that may go on past it, or a
+  // quoted one that reaches the record's end with no pair, which a closing quote ends
+  // or nothing does. Kept out of take, which the callers inline.
+  [[gnu::noinline]] FieldTake take_past_window(std::size_t at, char* out);
 
   // The marks from window position `pos` on; 57 or more are valid.
   static std::uint64_t load_marks(const std::uint8_t* marks, std::size_t pos) {
