@@ -155,6 +155,18 @@ constexpr std::size_t kCopySlack = 16;
   if (n != 0) std::memmove(to, from, n);
 }
 
+#if defined(__SSE2__)
+// The 16 bytes at `from` written at `to` with a-z made A-Z (bytes of 128 and up are
+// negative to the signed compares: never letters).
+[[gnu::always_inline]] inline void upper_16(const char* from, char* to) {
+  const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+  const __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(c, _mm_set1_epi8('a' - 1)),
+                                      _mm_cmplt_epi8(c, _mm_set1_epi8('z' + 1)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
+                   _mm_xor_si128(c, _mm_and_si128(lower, _mm_set1_epi8(0x20))));
+}
+#endif
+
 // reads_as_number for a text that is not empty, a text whose first byte no number
 // begins with (most text fields) told without the call.
 bool number_text(std::string_view v) {
@@ -441,7 +453,17 @@ Plan::Built Plan::build(const SourceFields& source_fields, std::string_view& lin
       record.resize(std::max(used + most + 3 + kCopySlack, 2 * record.size()));
     }
     char* p = record.data() + used;
-    if (!found) v = std::string_view(p + 1, write(r, v, p + 1, host));
+    if (!found) {
+#if defined(__SSE2__)
+      if (r.kind == FormatKind::UpperCase && !r.has_text && fields.slack && v.size() - 1 < 16) {
+        // A short field (1 to 16 bytes) of the line upper-cased 16 bytes at once, into the
+        // record's room.
+        upper_16(v.data(), p + 1);
+        v = std::string_view(p + 1, v.size());
+      } else
+#endif
+        v = std::string_view(p + 1, write(r, v, p + 1, host));
+    }
     // Quoting follows source field k, the field at the row's own position.
     bool bare = false;
     if (r.kind == FormatKind::Alpha) {
