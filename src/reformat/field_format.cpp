@@ -1,5 +1,6 @@
 #include "reformat/field_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -288,7 +289,15 @@ Mask compile_mask(std::string_view cell) {
     mask.pieces.push_back({{}, n});
     m.remove_prefix(close + 1);
   }
-  for (const Mask::Piece& p : mask.pieces) mask.width += p.position == 0 ? p.literal.size() : 1;
+  for (const Mask::Piece& p : mask.pieces) {
+    if (p.position == 0) {
+      for (const char c : p.literal) mask.bytes.push_back(-1 - static_cast<unsigned char>(c));
+    } else {
+      mask.bytes.push_back(static_cast<std::int32_t>(p.position - 1));
+      mask.reach = std::max(mask.reach, static_cast<std::size_t>(p.position));
+    }
+  }
+  mask.width = mask.bytes.size();
   return mask;
 }
 
@@ -301,6 +310,15 @@ bool apply_mask(const Mask& mask, std::string_view value, std::string& out) {
 }
 
 std::size_t apply_mask_to(const Mask& mask, std::string_view value, char* out) {
+  if (value.size() >= mask.reach) {
+    // Every place is in the value: no piece to leave out.
+    const std::size_t n = mask.bytes.size();
+    const std::int32_t* b = mask.bytes.data();
+    for (std::size_t i = 0; i < n; ++i) {
+      out[i] = b[i] >= 0 ? value[static_cast<std::size_t>(b[i])] : static_cast<char>(-1 - b[i]);
+    }
+    return n;
+  }
   char* p = out;
   for (const Mask::Piece& piece : mask.pieces) {
     if (piece.position == 0) {

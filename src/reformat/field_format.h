@@ -92,6 +92,10 @@ struct Mask {
   bool bad = false;
   // The most characters a value can give: the literals and one per place.
   std::size_t width = 0;
+  // The result for a value that reaches every place, byte by byte: a byte of the value
+  // (its index from 0) or, below 0, a literal byte (-1 - the byte as unsigned char).
+  std::vector<std::int32_t> bytes;
+  std::size_t reach = 0;  // the highest place
 };
 [[nodiscard]] Mask compile_mask(std::string_view cell);
 // Appends the mask's result for `value` to `out`; false (nothing appended) for a bad

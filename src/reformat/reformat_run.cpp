@@ -57,6 +57,12 @@ struct Plan::Row {
   std::size_t truncate = 0;
   Mask mask;
   std::optional<Pattern> pattern;
+  // The value is source field `field` as it stands (no text, no format): written without
+  // the general step's switches.
+  bool plain = false;
+  // The value found by settle() is a view into the source fields, which may be read 16
+  // bytes at a time (see copy_value).
+  bool in_fields = false;
 };
 
 namespace {
@@ -129,6 +135,38 @@ const char* find_byte(const char* p, const char* end, char c) {
 #endif
 }
 
+// Room kept after every value in the record buffer, so copy_value may store 16 bytes.
+constexpr std::size_t kCopySlack = 16;
+
+// Copies the n bytes at `from` to `to`, which may overlap. With `wide`, 16 bytes may be
+// read at `from` and written at `to` whatever n is: one load and one store for the short
+// values most fields hold, in place of a call.
+[[gnu::always_inline]] inline void copy_value(char* to, const char* from, std::size_t n,
+                                              bool wide) {
+#if defined(__SSE2__)
+  if (wide && n - 1 < 16) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+    return;
+  }
+#else
+  (void)wide;
+#endif
+  if (n != 0) std::memmove(to, from, n);
+}
+
+#if defined(__SSE2__)
+// The 16 bytes at `from` written at `to` with a-z made A-Z (bytes of 128 and up are
+// negative to the signed compares: never letters).
+[[gnu::always_inline]] inline void upper_16(const char* from, char* to) {
+  const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+  const __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(c, _mm_set1_epi8('a' - 1)),
+                                      _mm_cmplt_epi8(c, _mm_set1_epi8('z' + 1)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
+                   _mm_xor_si128(c, _mm_and_si128(lower, _mm_set1_epi8(0x20))));
+}
+#endif
+
 // reads_as_number for a text that is not empty, a text whose first byte no number
 // begins with (most text fields) told without the call.
 bool number_text(std::string_view v) {
@@ -149,6 +187,7 @@ struct Split {
 // The fields of `line` (a LineReader's), as FieldSplitter gives them, up to `most`, the
 // texts views into the line; stops at a quoted field still open at the line's end. A
 // scan of its own rather than the splitter's per field: this is the inner loop of a run.
+// `fields` starts empty, with `most` slots reserved.
 Split split_line(std::string_view line, std::size_t most, SourceFields& fields) {
   const char* const begin = line.data();
   const char* const end = begin + line.size();
@@ -157,7 +196,7 @@ Split split_line(std::string_view line, std::size_t most, SourceFields& fields) 
     if (fields.size() == most) return {true, line.size()};
     if (*p != '"') {
       const char* comma = find_byte(p, end, ',');
-      fields.add(std::string_view(p, static_cast<std::size_t>(comma - p)), true);
+      fields.add_reserved(std::string_view(p, static_cast<std::size_t>(comma - p)), true);
       p = comma + 1;
       continue;
     }
@@ -170,10 +209,10 @@ Split split_line(std::string_view line, std::size_t most, SourceFields& fields) 
       ++q;
     }
     if (q + 1 < end) {
-      fields.add(std::string_view(p + 1, static_cast<std::size_t>(q - p - 1)), false);
+      fields.add_reserved(std::string_view(p + 1, static_cast<std::size_t>(q - p - 1)), false);
       p = q + 2;
     } else if (end - p >= 2 && end[-1] == '"') {
-      fields.add(std::string_view(p + 1, static_cast<std::size_t>(end - p - 2)), false);
+      fields.add_reserved(std::string_view(p + 1, static_cast<std::size_t>(end - p - 2)), false);
       p = end;
     } else {
       return {false, static_cast<std::size_t>(p - begin)};
@@ -229,6 +268,20 @@ Plan::Plan(const Snapshot& snapshot) : capacity_(snapshot.capacity()) {
       r.pattern.emplace(c.format);
     }
     if (!error.empty()) r.error = "specification row " + std::to_string(r.k) + ": " + error;
+    switch (r.kind) {
+      case FormatKind::None:
+      case FormatKind::Numeric:
+      case FormatKind::Alpha:
+      case FormatKind::LeftTrim:
+      case FormatKind::RightTrim:
+      case FormatKind::AllTrim:
+      case FormatKind::Truncate:
+        r.in_fields = !r.has_text;
+        break;
+      default:
+        break;
+    }
+    r.plain = error.empty() && !r.has_text && r.kind == FormatKind::None;
   }
 }
 
@@ -243,7 +296,10 @@ void SourceFields::keep() {
 }
 
 std::string_view SourceFields::kept(std::string_view text) {
-  return kept_.emplace_back(text);
+  // 16 bytes after the copy, as after a line of the reader, for the 16-byte copies.
+  std::string& s = kept_.emplace_back(text);
+  s.append(16, '\0');
+  return std::string_view(s).substr(0, text.size());
 }
 
 inline std::string_view Plan::source(const Row& r, SourceFields::View fields) const {
@@ -369,16 +425,45 @@ Plan::Built Plan::build(const SourceFields& source_fields, std::string_view& lin
   line = {};
   std::size_t used = 0;
   for (const Row& r : rows_) {
+    if (r.plain) {
+      const std::string_view v = fields.text(r.field);
+      if (used + v.size() + 3 + kCopySlack > record.size()) {
+        record.resize(std::max(used + v.size() + 3 + kCopySlack, 2 * record.size()));
+      }
+      char* p = record.data() + used;
+      if (fields.unquoted(r.k) && (v.empty() || number_text(v))) {
+        copy_value(p, v.data(), v.size(), fields.slack);
+        p += v.size();
+      } else {
+        *p = '"';
+        copy_value(p + 1, v.data(), v.size(), fields.slack);
+        p += 1 + v.size();
+        *p++ = '"';
+      }
+      *p++ = ',';
+      used = static_cast<std::size_t>(p - record.data());
+      continue;
+    }
     if (r.skip) continue;
     if (!r.error.empty()) return {Status::Error, r.error};
     std::string_view v = source(r, fields);
     const bool found = settle(r, v);
     const std::size_t most = found ? v.size() : room(r, v);
-    if (used + most + 3 > record.size()) {
-      record.resize(std::max(used + most + 3, 2 * record.size()));
+    if (used + most + 3 + kCopySlack > record.size()) {
+      record.resize(std::max(used + most + 3 + kCopySlack, 2 * record.size()));
     }
     char* p = record.data() + used;
-    if (!found) v = std::string_view(p + 1, write(r, v, p + 1, host));
+    if (!found) {
+#if defined(__SSE2__)
+      if (r.kind == FormatKind::UpperCase && !r.has_text && fields.slack && v.size() - 1 < 16) {
+        // A short field (1 to 16 bytes) of the line upper-cased 16 bytes at once, into the
+        // record's room.
+        upper_16(v.data(), p + 1);
+        v = std::string_view(p + 1, v.size());
+      } else
+#endif
+        v = std::string_view(p + 1, write(r, v, p + 1, host));
+    }
     // Quoting follows source field k, the field at the row's own position.
     bool bare = false;
     if (r.kind == FormatKind::Alpha) {
@@ -389,12 +474,14 @@ Plan::Built Plan::build(const SourceFields& source_fields, std::string_view& lin
       if (!reads_as_number(v)) return {Status::NumericStop, numeric_message(v)};
       bare = true;
     }
+    // A value made in place lies in the record, with its slack after it.
+    const bool wide = (r.in_fields && fields.slack) || !found;
     if (bare) {
-      if (!v.empty()) std::memmove(p, v.data(), v.size());
+      copy_value(p, v.data(), v.size(), wide);
       p += v.size();
     } else {
       *p = '"';
-      if (found && !v.empty()) std::memcpy(p + 1, v.data(), v.size());
+      if (found) copy_value(p + 1, v.data(), v.size(), wide);
       p += 1 + v.size();
       *p++ = '"';
     }
@@ -442,6 +529,8 @@ ReformatResult run_reformat(const ReformatJob& job, ReformatHost& host) {
   }
 
   SourceFields fields;
+  fields.set_slack(true);  // views into the reader's lines, or padded copies
+  fields.reserve(plan.capacity());
   JoinSource joins(source, fields);
   std::string_view record;
   std::optional<std::string> error;  // an error stop's description

@@ -90,8 +90,21 @@ class SourceFields {
       fields_.resize(2 * count_ + 16);
     fields_[count_++] = {text, unquoted};
   }
+  // Slots for n fields made ahead, for add_reserved().
+  void reserve(std::size_t n) {
+    if (fields_.size() < n) fields_.resize(n);
+  }
+  // add() for a record with fewer fields than reserved and no line join yet (the texts
+  // views into the line as it stands): the checks add() makes are known to pass.
+  [[gnu::always_inline]] void add_reserved(std::string_view text, bool unquoted) {
+    fields_[count_++] = {text, unquoted};
+  }
   // Copies every field's text into storage of its own, and every later one as it comes.
   void keep();
+  // Every text added is followed by at least 16 readable bytes (the fields of a
+  // LineReader's line, whose copies keep() pads alike), so values may be copied 16
+  // bytes at a time. Off unless set: texts from elsewhere have no such room.
+  void set_slack(bool slack) { slack_ = slack; }
   struct Ref {
     std::string_view text;
     bool unquoted;
@@ -102,15 +115,17 @@ class SourceFields {
   struct View {
     const Ref* refs;
     std::size_t count;
-    // Field n (1-based); the empty text beyond the fields of the record.
+    bool slack;  // see set_slack
+    // Field n (1-based); the empty text beyond the fields of the record. (n - 1 < count
+    // is 1 <= n <= count in one compare: n = 0 wraps round.)
     [[nodiscard]] std::string_view text(std::size_t n) const {
-      return n >= 1 && n <= count ? refs[n - 1].text : std::string_view();
+      return n - 1 < count ? refs[n - 1].text : std::string_view();
     }
     [[nodiscard]] bool unquoted(std::size_t n) const {
-      return n >= 1 && n <= count && refs[n - 1].unquoted;
+      return n - 1 < count && refs[n - 1].unquoted;
     }
   };
-  [[nodiscard]] View view() const { return {fields_.data(), count_}; }
+  [[nodiscard]] View view() const { return {fields_.data(), count_, slack_}; }
 
   [[nodiscard]] std::size_t size() const { return count_; }
   [[nodiscard]] std::string_view text(std::size_t n) const { return view().text(n); }
@@ -124,6 +139,7 @@ class SourceFields {
   std::size_t count_ = 0;
   std::deque<std::string> kept_;  // its strings stay where they are as it grows
   bool owning_ = false;
+  bool slack_ = false;
 };
 
 // The plan of a snapshot: built once, used for every record. It keeps its scratch
