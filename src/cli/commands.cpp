@@ -119,12 +119,22 @@ struct Texts {
 
 using Runner = std::function<RunResult(LineReader&, OutputFile&, RunHost&)>;
 
+// Opens SOURCE for reading: '-' is standard input, whose reads Ctrl-C interrupts.
+// False when the file cannot be opened (its error() says why).
+template <class Reader>
+bool open_source(Reader& in, const std::string& source) {
+  if (source != "-") return in.open(source);
+  in.open_fd(STDIN_FILENO, "standard input");
+  in.set_interrupt_flag(&g_stop);
+  return true;
+}
+
 // The Execute checks before anything is opened: two names for one file, then a
 // destination that is not empty, refused with the window's question without --append.
 void check_files(const FileArgs& f, const std::string& append_question = {}) {
-  const bool from_stdin = f.source == "-";
   const bool to_stdout = f.dest == "-";
-  if (!from_stdin && !to_stdout && (same_name(f.source, f.dest) || same_file(f.source, f.dest))) {
+  if (f.source != "-" && !to_stdout &&
+      (same_name(f.source, f.dest) || same_file(f.source, f.dest))) {
     throw Failure{"Destination and Source files must have different names."};
   }
   if (!to_stdout && !f.append) {
@@ -149,13 +159,9 @@ int run_outcome(const RunResult& r) {
 // The Execute checks and a run over the opened files, with the windows' message texts.
 int run_files(const FileArgs& f, const Runner& run, const Texts& texts = {}) {
   check_files(f, texts.append_question);
-  const bool from_stdin = f.source == "-";
   const bool to_stdout = f.dest == "-";
   LineReader source;
-  if (from_stdin) {
-    source.open_fd(STDIN_FILENO, "standard input");
-    source.set_interrupt_flag(&g_stop);
-  } else if (!source.open(f.source)) {
+  if (!open_source(source, f.source)) {
     throw Failure{texts.invalid_source};
   }
   OutputFile dest;
@@ -375,7 +381,6 @@ int fixed_restructure(std::span<const std::string> args) {
 int comma_to_fixed(std::span<const std::string> args) {
   std::string spec;
   const FileArgs f = fixed_files(args, spec);
-  const bool from_stdin = f.source == "-";
   const bool to_stdout = f.dest == "-";
   const std::vector<LayoutField> layout = spec_of(spec, read_layout_spec);
   OutputFile dest;
@@ -385,10 +390,7 @@ int comma_to_fixed(std::span<const std::string> args) {
     throw Failure{"Invalid Destination File"};
   }
   LineReader source;
-  if (from_stdin) {
-    source.open_fd(STDIN_FILENO, "standard input");
-    source.set_interrupt_flag(&g_stop);
-  } else if (!source.open(f.source)) {
+  if (!open_source(source, f.source)) {
     dest.close();
     throw Failure{"Invalid Source File"};
   }
@@ -438,10 +440,7 @@ RunResult run_line_utility_files(const std::string& source, const std::string& d
                                  LineUtility& utility) {
   check_new_dest(source, dest);
   LineReader in;
-  if (source == "-") {
-    in.open_fd(STDIN_FILENO, "standard input");
-    in.set_interrupt_flag(&g_stop);
-  } else if (!in.open(source)) {
+  if (!open_source(in, source)) {
     throw Failure{source + ": " + in.error()->description()};
   }
   OutputFile out;
@@ -463,10 +462,7 @@ int split_file(std::span<const std::string> args) {
   if (n == 0) throw Failure{std::string(kZeroLengthMessage)};
   check_new_dest(source, dest);
   ByteReader in;
-  if (source == "-") {
-    in.open_fd(STDIN_FILENO, "standard input");
-    in.set_interrupt_flag(&g_stop);
-  } else if (!in.open(source)) {
+  if (!open_source(in, source)) {
     throw Failure{source + ": " + in.error()->description()};
   }
   OutputFile out;
