@@ -2,10 +2,11 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+TSAN_BUILD ?= build-tsan
 JOBS       ?= $(shell nproc)
 CMAKE_GEN   = cmake -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps build run test test-fast asan bench fuzz screenshots format clean
+.PHONY: deps build run test test-fast asan tsan bench fuzz screenshots format clean
 
 deps:
 	@sh scripts/install-deps.sh
@@ -27,7 +28,14 @@ asan: deps
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-test: test-fast asan
+# The engine and command-line tests under ThreadSanitizer (the reader's and writer's
+# helper threads); no Qt.
+tsan: deps
+	@$(CMAKE_GEN) -DTEXTMILL_TSAN=ON -DTEXTMILL_GUI=OFF -S . -B $(TSAN_BUILD) >/dev/null
+	@cmake --build $(TSAN_BUILD) -j $(JOBS)
+	@cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+
+test: test-fast asan tsan
 
 bench: build
 	@sh bench/run.sh $(BUILD)
@@ -46,4 +54,4 @@ format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(TSAN_BUILD)

@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -36,6 +37,7 @@ namespace textmill::cli {
 
 namespace {
 
+// The number of the signal that asked for a stop; 0 when none did.
 volatile std::sig_atomic_t g_stop = 0;
 
 // Stop becomes Ctrl-C: no question, the run ends at the next record boundary.
@@ -119,13 +121,19 @@ struct Texts {
 
 using Runner = std::function<RunResult(LineReader&, OutputFile&, RunHost&)>;
 
-// Opens SOURCE for reading: '-' is standard input, whose reads Ctrl-C interrupts.
-// False when the file cannot be opened (its error() says why).
+// Opens SOURCE for reading: '-' is standard input. A stop signal interrupts an open or
+// a read that is waiting for a pipe. False when the file cannot be opened (its error()
+// says why).
 template <class Reader>
 bool open_source(Reader& in, const std::string& source) {
-  if (source != "-") return in.open(source);
-  in.open_fd(STDIN_FILENO, "standard input");
   in.set_interrupt_flag(&g_stop);
+  if (source != "-") {
+    if (in.open(source)) return true;
+    // Stopped while waiting for a FIFO's writer: nothing was opened for writing yet.
+    if (g_stop != 0) throw Failure{"Stopped before the source was opened; nothing written."};
+    return false;
+  }
+  in.open_fd(STDIN_FILENO, "standard input");
   return true;
 }
 
@@ -150,8 +158,13 @@ void check_files(const FileArgs& f, const std::string& append_question = {}) {
 }
 
 // The exit status of a finished run: its most recent failure, or its stop.
-int run_outcome(const RunResult& r) {
-  if (r.last_error) throw Failure{r.last_error->path + ": " + r.last_error->description()};
+int run_outcome(RunResult r) {
+  if (r.end != RunEnd::Exhausted) r.stop_signal = g_stop;
+  if (r.last_error) {
+    std::string message = r.last_error->path + ": " + r.last_error->description();
+    if (r.records_missing) message += "\n" + std::string(kRecordsMissingNote);
+    throw Failure{message};
+  }
   if (r.end != RunEnd::Exhausted) return stopped_after(r.records);
   return kOk;
 }
@@ -579,8 +592,14 @@ std::span<const Command> commands() {
   return kCommands;
 }
 
-void request_stop() {
-  g_stop = 1;
+void request_stop(int signal) {
+  g_stop = signal;
+  // A signal that came just before a read or an open began to wait would be missed:
+  // SIGALRM every tenth of a second interrupts the wait again.
+  struct itimerval every {};
+  every.it_interval.tv_usec = 100000;
+  every.it_value.tv_usec = 100000;
+  setitimer(ITIMER_REAL, &every, nullptr);
 }
 
 }  // namespace textmill::cli

@@ -32,7 +32,9 @@ struct Command {
 
 [[nodiscard]] std::span<const Command> commands();
 
-// Set by the SIGINT handler; a run ends at the next record boundary.
-void request_stop();
+// Called from the handler of SIGINT, SIGTERM or SIGHUP (async-signal-safe): a run ends
+// at the next record boundary. A read or an open that is waiting for a pipe is
+// interrupted as well, within a tenth of a second.
+void request_stop(int signal);
 
 }  // namespace textmill::cli

@@ -9,8 +9,19 @@
 
 namespace {
 
-void on_interrupt(int /*signal*/) {
-  textmill::cli::request_stop();
+void on_stop_signal(int signal) {
+  textmill::cli::request_stop(signal);
+}
+
+// Only there to interrupt a wait (see request_stop).
+void on_alarm(int /*signal*/) {}
+
+void install(int signal, void (*handler)(int)) {
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = 0;  // no SA_RESTART: a waiting read or open returns EINTR
+  sigaction(signal, &sa, nullptr);
 }
 
 void print_overview(std::FILE* to) {
@@ -25,7 +36,8 @@ void print_overview(std::FILE* to) {
   }
   std::fprintf(to,
                "\nExit status: 0 done, 1 failure (message on stderr), 2 wrong usage.\n"
-               "Ctrl-C ends a run at a record boundary; what was written stays.\n");
+               "Ctrl-C, SIGTERM and SIGHUP end a run at a record boundary; what was\n"
+               "written stays.\n");
 }
 
 }  // namespace
@@ -52,10 +64,14 @@ int main(int argc, char** argv) {
         return kOk;
       }
     }
-    struct sigaction sa {};
-    sa.sa_handler = on_interrupt;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGINT, &sa, nullptr);
+    // Ctrl-C, SIGTERM and SIGHUP end the run at a record boundary. Past a file-size
+    // limit a write fails with EFBIG (reported, the file cut back to a whole record)
+    // instead of the signal killing the program mid-record.
+    install(SIGINT, on_stop_signal);
+    install(SIGTERM, on_stop_signal);
+    install(SIGHUP, on_stop_signal);
+    install(SIGALRM, on_alarm);
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
       return c.run(rest);
     } catch (const UsageError& e) {

@@ -81,7 +81,7 @@ void Verticalform::execute() {
     result = run_comma_to_vertical(source, dest, compress_box_->isChecked(), host);
   }
   if (result.end == RunEnd::Abandoned) return;
-  report_failure(result.last_error);
+  report_failure(result.last_error, result.records_missing);
   // A run that went through without a failure has done its job: the window goes.
   if (result.end == RunEnd::Exhausted && !result.last_error) frame()->close();
 }

@@ -79,6 +79,7 @@ std::optional<std::size_t> join_from_buffer(LineCursor& lines, std::uint64_t n, 
 RunResult run_combine_records(LineReader& source, OutputFile& dest,
                               const std::function<std::uint64_t()>& group_size, RunHost& host) {
   RunResult result;
+  dest.set_stop_at_failure(true);  // the run ends at its first failure
   std::string out;
   std::string_view line;
   // Short groups are joined straight from the reader's buffer into the writer's; a group

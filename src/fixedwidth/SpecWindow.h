@@ -50,7 +50,7 @@ class SpecWindow : public ToolWindow {
     OutputFile dest;
     if (!open_files(source, dest)) return;
     const RunResult result = run_standard(source, dest, method);
-    report_failure(result.last_error);
+    report_failure(result.last_error, result.records_missing);
   }
 
  private:

@@ -171,6 +171,7 @@ CommaToFixedResult run_comma_to_fixed(LineReader& source, OutputFile& dest,
                                       const std::vector<LayoutField>& layout, RunHost& host) {
   CommaToFixedResult result;
   RunResult& run = result.run;
+  dest.set_stop_at_failure(true);  // the run ends at its first failure
   RecordSink sink(dest);
   const std::size_t width = total_width(layout);
   std::string_view line;

@@ -237,10 +237,14 @@ RunResult ToolWindow::run_standard(LineReader& source, OutputFile& dest, LineMet
   return result;
 }
 
-void ToolWindow::report_failure(const std::optional<IoError>& error) {
+void ToolWindow::report_failure(const std::optional<IoError>& error, bool records_missing) {
   if (!error) return;
-  platform_.message_box(this, QString::fromLocal8Bit(error->description()), BoxIcon::Exclamation,
-                        BoxButtons::Ok);
+  QString text = QString::fromLocal8Bit(error->description());
+  if (records_missing) {
+    text += QStringLiteral("\n\n") +
+            QString::fromLatin1(kRecordsMissingNote.data(), qsizetype(kRecordsMissingNote.size()));
+  }
+  platform_.message_box(this, text, BoxIcon::Exclamation, BoxButtons::Ok);
 }
 
 void ToolWindow::execute() {
@@ -253,7 +257,7 @@ void ToolWindow::execute() {
   OutputFile dest;
   if (!open_files(source, dest)) return;
   const RunResult result = run_standard(source, dest, *method);
-  report_failure(result.last_error);
+  report_failure(result.last_error, result.records_missing);
 }
 
 }  // namespace textmill

@@ -96,7 +96,8 @@ class ToolWindow : public QWidget {
   // stop question and the busy pointer; both files are closed when it returns.
   RunResult run_standard(LineReader& source, OutputFile& dest, LineMethod& method);
   // The end-of-run report: the system's description of `error`, if any.
-  void report_failure(const std::optional<IoError>& error);
+  // With `records_missing`, a note that the destination lacks records follows the text.
+  void report_failure(const std::optional<IoError>& error, bool records_missing = false);
   void clear_stop() { stop_flag_ = 0; }
 
   // The box texts as file names: as typed (not trimmed), in the local 8-bit encoding.

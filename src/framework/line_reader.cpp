@@ -1,11 +1,14 @@
 #include "framework/line_reader.h"
 
+#include "framework/quiet_thread.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -72,11 +75,12 @@ bool LineReader::open(const std::string& path) {
   fd_ = fd;
   owns_fd_ = true;
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+      std::getenv("TEXTMILL_NO_PREFETCH") == nullptr) {
     prefetch_ = std::make_unique<Prefetch>();
     prefetch_->fd = fd;
     prefetch_->block = block_;
-    prefetch_->thread = std::thread([p = prefetch_.get()] { p->loop(); });
+    prefetch_->thread = quiet_thread([p = prefetch_.get()] { p->loop(); });
   }
   return true;
 }
@@ -203,6 +207,11 @@ bool LineReader::read_line(std::string_view& line) {
     }
     std::size_t scanned = end_ - begin_;
     if (!fill()) {
+      // A failed read leaves a line cut short: it is no line at all.
+      if (error_) {
+        begin_ = end_;
+        return false;
+      }
       // Last line without terminator.
       line = std::string_view(buf_.data() + begin_, end_ - begin_);
       consumed_ += end_ - begin_;

@@ -1,5 +1,7 @@
 #include "framework/output_file.h"
 
+#include "framework/quiet_thread.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,11 +10,39 @@
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <thread>
 
 namespace textmill {
+
+namespace {
+
+// Writes `size` bytes at `data` whole. When a write fails part-way in a regular file,
+// the file is cut back to where the block began, so it never ends inside a line.
+std::optional<IoError> write_block(int fd, bool regular, const std::string& name, const char* data,
+                                   std::size_t size) {
+  off_t start = -1;
+  if (regular) {
+    struct stat st {};
+    if (::fstat(fd, &st) == 0) start = st.st_size;
+  }
+  std::size_t done = 0;
+  while (done < size) {
+    ssize_t w = ::write(fd, data + done, size - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      IoError e = make_io_error(name, w < 0 ? errno : EIO);
+      if (done > 0 && start >= 0 && ::ftruncate(fd, start) != 0) e = make_io_error(name, errno);
+      return e;
+    }
+    done += static_cast<std::size_t>(w);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 // The helper thread: writes one block at a time, handed over by flush().
 struct OutputFile::Writer {
@@ -36,7 +66,7 @@ struct OutputFile::Writer {
       changed.wait(lock, [this] { return pending || quit; });
       if (!pending) return;
       lock.unlock();
-      std::optional<IoError> failure = write_block();
+      std::optional<IoError> failure = write_block(fd, regular, name, block.data(), size);
       lock.lock();
       if (failure) {
         error = std::move(failure);
@@ -46,28 +76,6 @@ struct OutputFile::Writer {
       pending = false;
       changed.notify_all();
     }
-  }
-
-  // When a write fails part-way in a regular file, the file is cut back to where this
-  // block began, so it never ends inside a line.
-  std::optional<IoError> write_block() {
-    off_t start = -1;
-    if (regular) {
-      struct stat st {};
-      if (::fstat(fd, &st) == 0) start = st.st_size;
-    }
-    std::size_t done = 0;
-    while (done < size) {
-      ssize_t w = ::write(fd, block.data() + done, size - done);
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) {
-        IoError e = make_io_error(name, w < 0 ? errno : EIO);
-        if (done > 0 && start >= 0 && ::ftruncate(fd, start) != 0) e = make_io_error(name, errno);
-        return e;
-      }
-      done += static_cast<std::size_t>(w);
-    }
-    return std::nullopt;
   }
 
   void wait_idle(std::unique_lock<std::mutex>& lock) {
@@ -105,12 +113,14 @@ bool OutputFile::open_with(const std::string& path, int flags) {
 }
 
 void OutputFile::start_writer() {
+  failed_ = false;
+  if (std::getenv("TEXTMILL_NO_WRITER") != nullptr) return;
   writer_ = std::make_unique<Writer>();
   writer_->fd = fd_;
   writer_->regular = regular_;
   writer_->name = name_;
   writer_->normal_size = buffer_size_;
-  writer_->thread = std::thread([w = writer_.get()] { w->loop(); });
+  writer_->thread = quiet_thread([w = writer_.get()] { w->loop(); });
 }
 
 bool OutputFile::open_append(const std::string& path) {
@@ -180,15 +190,44 @@ void OutputFile::finish_line(std::size_t n) {
   line_start_ = used_;
 }
 
-// Hands the complete lines in the buffer to the writer (after it has finished the
-// previous block) and keeps the open line.
+// Hands the complete lines in the buffer to the file and keeps the open line. After a
+// failure in a destination that stops there, the lines are dropped instead.
 void OutputFile::flush() {
   const std::size_t n = line_start_;
   if (n == 0 || fd_ < 0) return;
+  if (!writer_) {
+    if (!(stop_at_failure_ && failed_)) {
+      if (std::optional<IoError> e = write_block(fd_, regular_, name_, buf_.data(), n)) {
+        error_ = std::move(e);
+        failed_ = true;
+      }
+    }
+    if (used_ > n) std::memmove(buf_.data(), buf_.data() + n, used_ - n);
+    used_ -= n;
+    line_start_ = 0;
+    // A buffer grown for one very long line returns to its normal size.
+    if (buf_.size() > 4 * buffer_size_ && used_ <= buffer_size_) {
+      buf_.resize(buffer_size_);
+      buf_.shrink_to_fit();
+    }
+    return;
+  }
   Writer& w = *writer_;
   {
     std::unique_lock lock(w.mutex);
     w.wait_idle(lock);
+    if (w.error) {
+      error_ = latest(error_, w.error);
+      w.error.reset();
+      failed_ = true;
+    }
+    if (stop_at_failure_ && failed_) {
+      // Nothing reaches the file after its first failure.
+      if (used_ > n) std::memmove(buf_.data(), buf_.data() + n, used_ - n);
+      used_ -= n;
+      line_start_ = 0;
+      return;
+    }
     std::swap(w.block, buf_);
     // The open line is copied out before the writer gets the block: once it has written
     // a grown block it frees it. A block grown for one very long line is not kept: the
@@ -205,8 +244,13 @@ void OutputFile::flush() {
   line_start_ = 0;
 }
 
+void OutputFile::discard_open_line() {
+  used_ = line_start_;
+}
+
 bool OutputFile::failed() const {
-  return error_.has_value() || (writer_ && writer_->failed.load(std::memory_order_relaxed));
+  return failed_ || error_.has_value() ||
+         (writer_ && writer_->failed.load(std::memory_order_relaxed));
 }
 
 bool OutputFile::close() {
@@ -214,16 +258,22 @@ bool OutputFile::close() {
   // A line left open by write() is completed data too: write it.
   line_start_ = used_;
   flush();
-  {
-    std::unique_lock lock(writer_->mutex);
-    writer_->wait_idle(lock);
-    writer_->quit = true;
-    error_ = latest(error_, writer_->error);
+  if (writer_) {
+    {
+      std::unique_lock lock(writer_->mutex);
+      writer_->wait_idle(lock);
+      writer_->quit = true;
+      if (writer_->error) failed_ = true;
+      error_ = latest(error_, writer_->error);
+    }
+    writer_->changed.notify_all();
+    writer_->thread.join();
+    writer_.reset();
   }
-  writer_->changed.notify_all();
-  writer_->thread.join();
-  writer_.reset();
-  if (owns_fd_ && ::close(fd_) != 0) fail(errno);
+  if (owns_fd_ && ::close(fd_) != 0) {
+    fail(errno);
+    failed_ = true;
+  }
   fd_ = -1;
   owns_fd_ = false;
   used_ = line_start_ = 0;

@@ -50,6 +50,14 @@ class OutputFile {
   // Ends the line begun with line_space(): keeps its first `n` bytes and adds CR LF.
   void finish_line(std::size_t n);
 
+  // Drops the line begun with write() and not yet ended (a record found incomplete).
+  void discard_open_line();
+
+  // After its first failed write, nothing more reaches the file: for runs that end at
+  // their first failure, where the lines already given must not follow a gap.
+  void set_stop_at_failure(bool stop) { stop_at_failure_ = stop; }
+  [[nodiscard]] bool stops_at_failure() const { return stop_at_failure_; }
+
   // Flushes and closes; false when this or an earlier write failed.
   bool close();
   [[nodiscard]] bool is_open() const { return fd_ >= 0; }
@@ -57,8 +65,9 @@ class OutputFile {
   // The most recent failure since opening (open failures included). Failures of
   // writing are known for certain after close().
   [[nodiscard]] const std::optional<IoError>& error() const { return error_; }
-  // True as soon as any write has failed, also one the helper thread has not yet
-  // reported through error(): for runs that end at their first failure.
+  // True as soon as any write has failed (since opening; it stays true after close()),
+  // also one the helper thread has not yet reported through error(): for runs that end
+  // at their first failure, and for telling that lines are missing.
   [[nodiscard]] bool failed() const;
 
  private:
@@ -76,6 +85,8 @@ class OutputFile {
   int fd_ = -1;
   bool owns_fd_ = false;
   bool regular_ = false;
+  bool stop_at_failure_ = false;
+  bool failed_ = false;  // a write or the close failed
   std::string name_;
   std::optional<IoError> error_;
   std::unique_ptr<Writer> writer_;

@@ -25,6 +25,7 @@ void end_run(LineReader& source, OutputFile& dest, RunResult& result) {
   source.close();
   dest.close();
   result.last_error = latest(read_error, dest.error());
+  result.records_missing = dest.failed() && !dest.stops_at_failure();
 }
 
 }  // namespace textmill

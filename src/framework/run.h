@@ -77,12 +77,21 @@ enum class RunEnd { Exhausted, Stopped, Abandoned };
   return RunEnd::Exhausted;
 }
 
+// Told after the failure of a run that went on past failed writes.
+inline constexpr std::string_view kRecordsMissingNote =
+    "Some records could not be written and are missing from the destination file.";
+
 struct RunResult {
   std::uint64_t records = 0;
   std::uint64_t lines = 0;
   RunEnd end = RunEnd::Exhausted;
   // The most recent failure after the files were opened, if any.
   std::optional<IoError> last_error;
+  // A write failed and the run went on: the destination lacks the records of the failed
+  // writes (in the middle or at its end), though later ones may follow.
+  bool records_missing = false;
+  // The signal that stopped the run (a command-line run), else 0.
+  int stop_signal = 0;
 };
 
 // Hands every line of `source` to `one` until it returns false. Where `from_buffer`,
@@ -107,7 +116,7 @@ void for_each_line(LineReader& source, bool from_buffer, OneLine&& one) {
 
 // The end of every run: a run that read to the end but was interrupted while waiting
 // for input counts as stopped; both files are closed and the most recent failure of
-// either is kept in `result`.
+// either is kept in `result`, with whether records went missing.
 void end_run(LineReader& source, OutputFile& dest, RunResult& result);
 
 // Runs `method` over every line of `source` into `dest` (both already open), then

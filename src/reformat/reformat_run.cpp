@@ -522,6 +522,7 @@ ReformatResult run_reformat(const ReformatJob& job, ReformatHost& host) {
     return result;
   }
   OutputFile out;
+  out.set_stop_at_failure(true);  // the run ends at its first failure
   if (!out.open_append(job.output_path)) {
     source.close();
     return fail(ReformatEnd::ErrorStop,

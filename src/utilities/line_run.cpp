@@ -5,6 +5,7 @@ namespace textmill {
 RunResult run_line_utility(LineReader& source, OutputFile& dest, LineUtility& utility,
                            RunHost& host) {
   RunResult result;
+  dest.set_stop_at_failure(true);
   for_each_line(source, true, [&](std::string_view line) {
     if (!utility.line(line, dest, host)) {
       result.end = RunEnd::Stopped;
@@ -12,8 +13,7 @@ RunResult run_line_utility(LineReader& source, OutputFile& dest, LineUtility& ut
     }
     ++result.lines;
     host.progress(result.lines);
-    // These utilities end at their first failure: a write the helper thread has seen
-    // fail stops the run here rather than after the rest of the source.
+    // These utilities end at their first failure: nothing is written after it.
     if (dest.failed()) {
       result.end = RunEnd::Stopped;
       return false;

@@ -75,6 +75,7 @@ std::optional<std::uint64_t> record_length_of(std::string_view text) {
 RunResult run_split(ByteReader& source, OutputFile& dest, std::uint64_t length, RunHost& host,
                     std::size_t block) {
   RunResult result;
+  dest.set_stop_at_failure(true);  // the run ends at its first failure
   std::vector<char> buf(std::max<std::size_t>(block, 1));
   std::uint64_t open = 0;  // bytes of the current record written so far
   // After each record: false when the run ends here.
@@ -126,9 +127,11 @@ RunResult run_split(ByteReader& source, OutputFile& dest, std::uint64_t length, 
     result.end = RunEnd::Stopped;
     going = false;
   }
-  // The short last record, as it is. After a failed read it is ended too, so the
-  // destination never stops inside a line.
-  if (open > 0) {
+  // The short last record, as it is. After a failed read it is not a record: its bytes
+  // are dropped.
+  if (open > 0 && source.error()) {
+    dest.discard_open_line();
+  } else if (open > 0) {
     dest.write_line(std::string_view());
     ++result.records;
     host.progress(result.records);

@@ -1,0 +1,203 @@
+// Injected read and write failures at every call of whole textmill-cli runs: the shim
+// loaded with LD_PRELOAD fails the N-th call once or for good, or shortens every call
+// from the N-th on. After each run the destination holds whole records only.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/run.h"
+#include "test_support.h"
+
+namespace textmill {
+namespace {
+
+using test::Outcome;
+using test::read_file;
+using test::TempDir;
+using test::write_file;
+
+struct Method {
+  const char* name;
+  std::vector<std::string> args;  // before SOURCE DEST
+  bool stops_at_failure;          // else a failed write is skipped and the run goes on
+  std::string_view record_end;    // what ends every record ...
+  std::size_t record_size;        // ... or its fixed size with CR LF (split)
+};
+
+void PrintTo(const Method& m, std::ostream* os) {
+  *os << m.name;
+}
+
+const Method kMethods[] = {
+    {"tab-to-comma", {"tab-to-comma"}, false, "\r\n", 0},
+    {"comma-to-vertical", {"comma-to-vertical"}, false, "\r\n\r\n", 0},
+    {"combine-records", {"combine-records", "--records", "3"}, true, "\r\n", 0},
+    {"split", {"split", "--length", "50"}, true, "", 52},
+    {"wrap", {"wrap", "--width", "30"}, true, "\r\n", 0},
+    {"substitute", {"substitute", "--from", "a", "--to", "AA"}, true, "\r\n", 0},
+};
+
+// About 1.3 MB: several of the destination's buffers and of the reader's blocks.
+std::string source_text() {
+  std::string s;
+  for (int i = 0; s.size() < (std::size_t{1300} << 10); ++i) {
+    s += "alpha beta " + std::to_string(i) + "\tgamma,delta\tepsilon zeta eta theta iota\t" +
+         std::string(static_cast<std::size_t>(i % 37), 'k') + "\r\n";
+  }
+  return s;
+}
+
+bool at_boundary(const Method& m, std::string_view full, std::size_t cut) {
+  if (cut == 0 || cut == full.size()) return true;
+  if (m.record_size != 0) return cut % m.record_size == 0;
+  return cut >= m.record_end.size() &&
+         full.substr(cut - m.record_end.size(), m.record_end.size()) == m.record_end;
+}
+
+// `got` is the start of `full` up to a record boundary.
+bool whole_prefix(const Method& m, std::string_view full, std::string_view got) {
+  return full.starts_with(got) && at_boundary(m, full, got.size());
+}
+
+// `got` is `full` with whole records left out in one place.
+bool whole_records_with_a_gap(const Method& m, std::string_view full, std::string_view got) {
+  if (got.size() >= full.size()) return false;
+  std::size_t same_start = 0;
+  while (same_start < got.size() && got[same_start] == full[same_start]) ++same_start;
+  std::size_t same_end = 0;
+  while (same_end < got.size() &&
+         got[got.size() - 1 - same_end] == full[full.size() - 1 - same_end])
+    ++same_end;
+  for (std::size_t k = got.size() - same_end; k <= same_start; ++k) {
+    const std::size_t resume = full.size() - (got.size() - k);
+    if (at_boundary(m, full, k) && at_boundary(m, full, resume)) return true;
+  }
+  return false;
+}
+
+class FaultInjection : public ::testing::TestWithParam<Method> {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new TempDir;
+    write_file(dir_->file("source.txt"), source_text());
+  }
+  static void TearDownTestSuite() {
+    delete dir_;
+    dir_ = nullptr;
+  }
+
+  static std::string source() { return dir_->file("source.txt"); }
+  static std::string dest() { return dir_->file("dest.txt"); }
+
+  // The method over the source into a fresh destination, with `variable` set to `plan`
+  // for the shim (none: a clean run).
+  static Outcome run(const Method& m, const char* variable = nullptr,
+                     const std::string& plan = {}) {
+    std::filesystem::remove(dest());
+    std::vector<std::string> args = m.args;
+    args.push_back(source());
+    args.push_back(dest());
+    if (variable != nullptr) {
+      setenv("LD_PRELOAD", TEXTMILL_FAULT_SHIM, 1);
+      setenv(variable, plan.c_str(), 1);
+      // A sanitized program tolerates the shim ahead of its runtime.
+      setenv("ASAN_OPTIONS", "detect_leaks=1:verify_asan_link_order=0", 1);
+    }
+    Outcome o = test::run_cli(args, *dir_);
+    unsetenv("LD_PRELOAD");
+    if (variable != nullptr) unsetenv(variable);
+    return o;
+  }
+
+  static TempDir* dir_;
+};
+
+TempDir* FaultInjection::dir_ = nullptr;
+
+// Fails the N-th write, once and for good, for every N up to the run's last write.
+TEST_P(FaultInjection, EveryFailedWriteLeavesWholeRecordsAndIsTold) {
+  const Method& m = GetParam();
+  ASSERT_EQ(run(m).status, 0);
+  const std::string full = read_file(dest());
+  const std::string told = dest() + ": Input/output error";
+  for (const char* mode : {"once", "always"}) {
+    int n = 1;
+    for (;; ++n) {
+      SCOPED_TRACE(std::string(m.name) + ", write " + std::to_string(n) + " fails " + mode);
+      const Outcome o = run(m, "TEXTMILL_FAIL_WRITE", std::to_string(n) + ":" + mode);
+      if (o.status == 0 && o.err.empty()) {
+        EXPECT_EQ(read_file(dest()), full);  // N is past the last write
+        break;
+      }
+      EXPECT_EQ(o.status, 1) << o.err;
+      EXPECT_NE(o.err.find(told), std::string::npos) << o.err;
+      const std::string got = read_file(dest());
+      const bool gap = !m.stops_at_failure && std::string_view(mode) == "once";
+      if (gap) {
+        EXPECT_TRUE(whole_records_with_a_gap(m, full, got)) << got.size() << " of " << full.size();
+      } else {
+        // Nothing after the first failure.
+        EXPECT_TRUE(whole_prefix(m, full, got)) << got.size() << " of " << full.size();
+      }
+      const bool noted = o.err.find(kRecordsMissingNote) != std::string::npos;
+      EXPECT_EQ(noted, !m.stops_at_failure) << o.err;
+      if (n > 100) {
+        ADD_FAILURE() << "the run never got past its writes";
+        break;
+      }
+    }
+    EXPECT_GE(n, 4) << "the run must write several blocks";
+  }
+  SCOPED_TRACE("short writes");
+  const Outcome shortened = run(m, "TEXTMILL_FAIL_WRITE", "1:short");
+  EXPECT_EQ(shortened.status, 0) << shortened.err;
+  EXPECT_EQ(read_file(dest()), full);
+}
+
+// Fails the N-th read, once and for good, for every N up to the end of the source: the
+// run ends there with the source's failure, and a line cut short is no record.
+TEST_P(FaultInjection, EveryFailedReadEndsAtAWholeRecordAndIsTold) {
+  const Method& m = GetParam();
+  ASSERT_EQ(run(m).status, 0);
+  const std::string full = read_file(dest());
+  const std::string told = source() + ": Input/output error";
+  for (const char* mode : {"once", "always"}) {
+    int n = 1;
+    for (;; ++n) {
+      SCOPED_TRACE(std::string(m.name) + ", read " + std::to_string(n) + " fails " + mode);
+      const Outcome o = run(m, "TEXTMILL_FAIL_READ", std::to_string(n) + ":" + mode);
+      if (o.status == 0 && o.err.empty()) {
+        EXPECT_EQ(read_file(dest()), full);
+        break;
+      }
+      EXPECT_EQ(o.status, 1) << o.err;
+      EXPECT_NE(o.err.find(told), std::string::npos) << o.err;
+      const std::string got = read_file(dest());
+      EXPECT_TRUE(whole_prefix(m, full, got)) << got.size() << " of " << full.size();
+      if (n > 100) {
+        ADD_FAILURE() << "the run never got past its reads";
+        break;
+      }
+    }
+    EXPECT_GE(n, 4) << "the run must read several blocks";
+  }
+  SCOPED_TRACE("short reads");
+  const Outcome shortened = run(m, "TEXTMILL_FAIL_READ", "1:short");
+  EXPECT_EQ(shortened.status, 0) << shortened.err;
+  EXPECT_EQ(read_file(dest()), full);
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, FaultInjection, ::testing::ValuesIn(kMethods),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           std::erase(name, '-');
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace textmill
