@@ -10,81 +10,36 @@
 #include <string_view>
 #include <vector>
 
+#include "fault/fault_support.h"
 #include "framework/run.h"
 #include "test_support.h"
 
 namespace textmill {
 namespace {
 
+using test::Method;
 using test::Outcome;
 using test::read_file;
 using test::TempDir;
+using test::whole_prefix;
+using test::whole_records_with_a_gap;
 using test::write_file;
 
-struct Method {
-  const char* name;
-  std::vector<std::string> args;  // before SOURCE DEST
-  bool stops_at_failure;          // else a failed write is skipped and the run goes on
-  std::string_view record_end;    // what ends every record ...
-  std::size_t record_size;        // ... or its fixed size with CR LF (split)
-};
-
-void PrintTo(const Method& m, std::ostream* os) {
-  *os << m.name;
-}
-
 const Method kMethods[] = {
-    {"tab-to-comma", {"tab-to-comma"}, false, "\r\n", 0},
-    {"comma-to-vertical", {"comma-to-vertical"}, false, "\r\n\r\n", 0},
-    {"combine-records", {"combine-records", "--records", "3"}, true, "\r\n", 0},
+    {"tab-to-comma", {"tab-to-comma"}, false, "\r\n"},
+    {"comma-to-vertical", {"comma-to-vertical"}, false, "\r\n\r\n"},
+    {"combine-records", {"combine-records", "--records", "3"}, true, "\r\n"},
     {"split", {"split", "--length", "50"}, true, "", 52},
-    {"wrap", {"wrap", "--width", "30"}, true, "\r\n", 0},
-    {"substitute", {"substitute", "--from", "a", "--to", "AA"}, true, "\r\n", 0},
+    {"wrap", {"wrap", "--width", "30"}, true, "\r\n"},
+    {"substitute", {"substitute", "--from", "a", "--to", "AA"}, true, "\r\n"},
 };
-
-// About 1.3 MB: several of the destination's buffers and of the reader's blocks.
-std::string source_text() {
-  std::string s;
-  for (int i = 0; s.size() < (std::size_t{1300} << 10); ++i) {
-    s += "alpha beta " + std::to_string(i) + "\tgamma,delta\tepsilon zeta eta theta iota\t" +
-         std::string(static_cast<std::size_t>(i % 37), 'k') + "\r\n";
-  }
-  return s;
-}
-
-bool at_boundary(const Method& m, std::string_view full, std::size_t cut) {
-  if (cut == 0 || cut == full.size()) return true;
-  if (m.record_size != 0) return cut % m.record_size == 0;
-  return cut >= m.record_end.size() &&
-         full.substr(cut - m.record_end.size(), m.record_end.size()) == m.record_end;
-}
-
-// `got` is the start of `full` up to a record boundary.
-bool whole_prefix(const Method& m, std::string_view full, std::string_view got) {
-  return full.starts_with(got) && at_boundary(m, full, got.size());
-}
-
-// `got` is `full` with whole records left out in one place.
-bool whole_records_with_a_gap(const Method& m, std::string_view full, std::string_view got) {
-  if (got.size() >= full.size()) return false;
-  std::size_t same_start = 0;
-  while (same_start < got.size() && got[same_start] == full[same_start]) ++same_start;
-  std::size_t same_end = 0;
-  while (same_end < got.size() &&
-         got[got.size() - 1 - same_end] == full[full.size() - 1 - same_end])
-    ++same_end;
-  for (std::size_t k = got.size() - same_end; k <= same_start; ++k) {
-    const std::size_t resume = full.size() - (got.size() - k);
-    if (at_boundary(m, full, k) && at_boundary(m, full, resume)) return true;
-  }
-  return false;
-}
 
 class FaultInjection : public ::testing::TestWithParam<Method> {
  protected:
   static void SetUpTestSuite() {
     dir_ = new TempDir;
-    write_file(dir_->file("source.txt"), source_text());
+    // About 1.3 MB: several of the destination's buffers and of the reader's blocks.
+    write_file(dir_->file("source.txt"), test::source_text(std::size_t{1300} << 10));
   }
   static void TearDownTestSuite() {
     delete dir_;
@@ -99,9 +54,7 @@ class FaultInjection : public ::testing::TestWithParam<Method> {
   static Outcome run(const Method& m, const char* variable = nullptr,
                      const std::string& plan = {}) {
     std::filesystem::remove(dest());
-    std::vector<std::string> args = m.args;
-    args.push_back(source());
-    args.push_back(dest());
+    const std::vector<std::string> args = test::command(m, *dir_, source(), dest());
     if (variable != nullptr) {
       setenv("LD_PRELOAD", TEXTMILL_FAULT_SHIM, 1);
       setenv(variable, plan.c_str(), 1);
