@@ -10,6 +10,7 @@ add_library(textmill_gui STATIC
   shell/HelpViewer.cpp
   shell/Support.cpp
   shell/MDIForm1.cpp
+  shell/stop_signals.cpp
   delimited/Tabform.cpp
   delimited/Misccon.cpp
   delimited/Verticalform.cpp

@@ -592,6 +592,32 @@ std::span<const Command> commands() {
   return kCommands;
 }
 
+void take_record_limit(std::vector<std::string>& args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] != "--max-record-size") continue;
+    if (i + 1 == args.size()) throw UsageError{"'--max-record-size' needs a value"};
+    const std::string& v = args[i + 1];
+    std::uint64_t n = 0;
+    std::size_t k = 0;
+    for (; k < v.size() && v[k] >= '0' && v[k] <= '9'; ++k) {
+      if (n > (UINT64_MAX - 9) / 10) throw UsageError{"--max-record-size is too large"};
+      n = n * 10 + static_cast<std::uint64_t>(v[k] - '0');
+    }
+    int shift = 0;
+    if (k + 1 == v.size() && (v[k] == 'K' || v[k] == 'k')) shift = 10;
+    if (k + 1 == v.size() && (v[k] == 'M' || v[k] == 'm')) shift = 20;
+    if (k + 1 == v.size() && (v[k] == 'G' || v[k] == 'g')) shift = 30;
+    if (k == 0 || (k != v.size() && shift == 0) || n == 0) {
+      throw UsageError{"--max-record-size takes a number of bytes, with K, M or G after it"};
+    }
+    if (n > (UINT64_MAX >> shift)) throw UsageError{"--max-record-size is too large"};
+    set_record_limit(n << shift);
+    args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+               args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+    --i;
+  }
+}
+
 void request_stop(int signal) {
   g_stop = signal;
   // A signal that came just before a read or an open began to wait would be missed:

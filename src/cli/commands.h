@@ -32,6 +32,10 @@ struct Command {
 
 [[nodiscard]] std::span<const Command> commands();
 
+// Takes --max-record-size SIZE out of a command's arguments, wherever it stands, and
+// sets the longest line or record the run takes (SIZE in bytes, or with K, M or G).
+void take_record_limit(std::vector<std::string>& args);
+
 // Called from the handler of SIGINT, SIGTERM or SIGHUP (async-signal-safe): a run ends
 // at the next record boundary. A read or an open that is waiting for a pipe is
 // interrupted as well, within a tenth of a second.

@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,10 @@ void print_overview(std::FILE* to) {
   std::fprintf(to,
                "\nExit status: 0 done, 1 failure (message on stderr), 2 wrong usage.\n"
                "Ctrl-C, SIGTERM and SIGHUP end a run at a record boundary; what was\n"
-               "written stays.\n");
+               "written stays.\n"
+               "Every command takes --max-record-size SIZE (bytes, or with K, M or G): the\n"
+               "longest line, joined record, group or split record it reads; 1G unless\n"
+               "given. A longer one ends the run with a message naming its line.\n");
 }
 
 }  // namespace
@@ -73,6 +77,7 @@ int main(int argc, char** argv) {
     install(SIGALRM, on_alarm);
     std::signal(SIGXFSZ, SIG_IGN);
     try {
+      take_record_limit(rest);
       return c.run(rest);
     } catch (const UsageError& e) {
       std::fprintf(stderr, "textmill-cli %s: %s\nUsage: textmill-cli %s %.*s\n", args[0].c_str(),
@@ -81,6 +86,10 @@ int main(int argc, char** argv) {
       return kUsage;
     } catch (const Failure& e) {
       std::fprintf(stderr, "%s\n", e.message.c_str());
+      return kFailure;
+    } catch (const std::bad_alloc&) {
+      // The files were closed on the way here, each at a whole record.
+      std::fprintf(stderr, "textmill-cli %s: not enough memory\n", args[0].c_str());
       return kFailure;
     }
   }

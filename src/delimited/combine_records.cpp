@@ -80,6 +80,7 @@ RunResult run_combine_records(LineReader& source, OutputFile& dest,
                               const std::function<std::uint64_t()>& group_size, RunHost& host) {
   RunResult result;
   dest.set_stop_at_failure(true);  // the run ends at its first failure
+  watch_long_lines(source, host, [&result] { return result.records; });
   std::string out;
   std::string_view line;
   // Short groups are joined straight from the reader's buffer into the writer's; a group
@@ -122,6 +123,13 @@ RunResult run_combine_records(LineReader& source, OutputFile& dest,
           break;
         }
         ++result.lines;
+        if (out.size() + 1 + line.size() > source.max_record()) {
+          source.fail(make_limit_error(
+              source.name(), "The record joined up to line " + std::to_string(result.lines),
+              source.max_record()));
+          complete = false;
+          break;
+        }
         if (i > 0) out += ',';
         out += line;
       }

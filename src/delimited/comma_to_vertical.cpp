@@ -124,6 +124,7 @@ RunResult run_comma_to_vertical(LineReader& source, OutputFile& dest, bool compr
     block.assign(room, r.size);
     result.end = joined_rest(text.substr(r.open), &source, compress, &host, result.records, block);
     if (result.end != RunEnd::Exhausted) break;
+    if (source.error()) break;  // cut short by a failed read or the limit: no record
     if (!block.empty()) {
       dest.write_line(block);
       ++result.records;

@@ -16,9 +16,17 @@ void VerticalToComma::flush(RecordSink& out) {
   used_ = 0;
 }
 
-void VerticalToComma::line(std::string_view text, LineReader& /*source*/, RecordSink& out) {
+void VerticalToComma::line(std::string_view text, LineReader& source, RecordSink& out) {
+  ++lines_;
   if (text.empty()) {
     flush(out);
+    return;
+  }
+  if (used_ + text.size() + 3 > source.max_record()) {
+    // The group would be a record past the limit: the run ends before it.
+    source.fail(make_limit_error(source.name(), "The group reaching line " + std::to_string(lines_),
+                                 source.max_record()));
+    used_ = 0;
     return;
   }
   // The buffer only ever grows, so the many short lines cost one copy each. A short

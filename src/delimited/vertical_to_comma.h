@@ -24,6 +24,7 @@ class VerticalToComma final : public LineMethod {
   // first `used_` bytes of `pending_`.
   std::string pending_;
   std::size_t used_ = 0;
+  std::uint64_t lines_ = 0;  // lines seen, for naming the one where a group grows too long
 };
 
 }  // namespace textmill

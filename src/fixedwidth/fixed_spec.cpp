@@ -152,6 +152,7 @@ SpecTable<Entry> read_spec(const std::string& path) {
     table.error = kSpecNotValid;
     return table;
   }
+  reader.set_max_line(kSpecLineLimit);  // a spec line is short: /dev/zero is no spec
   table = parse_spec<Entry>(reader);
   if (table.ok() && reader.error()) {
     table.fields.clear();

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 
 namespace textmill {
@@ -14,11 +15,30 @@ std::atomic<std::uint64_t> g_error_stamp{0};
 }
 
 std::string IoError::description() const {
-  return system_description(code);
+  return text.empty() ? system_description(code) : text;
 }
 
 IoError make_io_error(std::string path, int code) {
-  return IoError{std::move(path), code, ++g_error_stamp};
+  return IoError{std::move(path), code, ++g_error_stamp, {}};
+}
+
+namespace {
+std::atomic<std::uint64_t> g_record_limit{kDefaultRecordLimit};
+}  // namespace
+
+std::uint64_t record_limit() {
+  return g_record_limit.load(std::memory_order_relaxed);
+}
+
+void set_record_limit(std::uint64_t bytes) {
+  g_record_limit.store(bytes, std::memory_order_relaxed);
+}
+
+IoError make_limit_error(std::string path, const std::string& what, std::uint64_t limit) {
+  IoError e = make_io_error(std::move(path), EFBIG);
+  e.text =
+      what + " is longer than " + std::to_string(limit) + " bytes, the limit for a line or record.";
+  return e;
 }
 
 std::optional<IoError> latest(const std::optional<IoError>& a, const std::optional<IoError>& b) {

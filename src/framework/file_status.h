@@ -14,13 +14,28 @@ struct IoError {
   std::string path;
   int code = 0;
   std::uint64_t stamp = 0;
+  std::string text;  // the program's own description, where no errno fits
 
-  // The system's standard description of the error ("No space left on device").
+  // The system's standard description of the error ("No space left on device"), or the
+  // program's own text.
   [[nodiscard]] std::string description() const;
 };
 
 // Makes an IoError for `code`, stamped later than every earlier one.
 [[nodiscard]] IoError make_io_error(std::string path, int code);
+
+// The longest line, joined record, group or split record a run takes by default, and
+// the longest line of a specification file.
+inline constexpr std::uint64_t kDefaultRecordLimit = std::uint64_t{1} << 30;
+inline constexpr std::uint64_t kSpecLineLimit = std::uint64_t{1} << 20;
+// The limit in force (textmill-cli --max-record-size changes it for its run).
+[[nodiscard]] std::uint64_t record_limit();
+void set_record_limit(std::uint64_t bytes);
+
+// The failure of a line or record in `path` longer than `limit`: `what` names it ("Line
+// 12", "The record ending at line 40").
+[[nodiscard]] IoError make_limit_error(std::string path, const std::string& what,
+                                       std::uint64_t limit);
 
 // The later of two failures.
 [[nodiscard]] std::optional<IoError> latest(const std::optional<IoError>& a,

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <thread>
 
 namespace textmill {
@@ -68,6 +69,7 @@ LineReader::~LineReader() {
 
 bool LineReader::open(const std::string& path) {
   close();
+  max_line_ = record_limit();
   name_ = path;
   error_.reset();
   const int fd = open_for_reading(path, error_, &size_);
@@ -87,6 +89,7 @@ bool LineReader::open(const std::string& path) {
 
 void LineReader::open_fd(int fd, std::string name) {
   close();
+  max_line_ = record_limit();
   name_ = std::move(name);
   error_.reset();
   fd_ = fd;
@@ -108,13 +111,25 @@ void LineReader::close() {
   owns_fd_ = false;
   eof_ = false;
   interrupted_ = false;
+  long_line_stop_ = nullptr;
   begin_ = end_ = 0;
   consumed_ = size_ = lines_ = 0;
 }
 
 bool LineReader::fill() {
   if (eof_ || fd_ < 0) return false;
-  if (prefetch_) return take_prefetched();
+  try {
+    return prefetch_ ? take_prefetched() : read_more();
+  } catch (const std::bad_alloc&) {
+    // No room for a longer line: the lines end with the failure.
+    error_ = make_io_error(name_, ENOMEM);
+    eof_ = true;
+    begin_ = end_;
+    return false;
+  }
+}
+
+bool LineReader::read_more() {
   // Keep the unread bytes; move them to the front so the buffer never grows past the
   // longest line plus one block.
   if (begin_ > 0) {
@@ -197,6 +212,7 @@ bool LineReader::read_line(std::string_view& line) {
         }
         cr = begin_ + keep;
       }
+      if (cr - begin_ > max_line_) return too_long();
       std::size_t after = cr + 1;
       if (after < end_ && buf_[after] == '\n') ++after;
       line = std::string_view(buf_.data() + begin_, cr - begin_);
@@ -206,6 +222,7 @@ bool LineReader::read_line(std::string_view& line) {
       return true;
     }
     std::size_t scanned = end_ - begin_;
+    if (scanned > block_ && !long_line_goes_on()) return false;
     if (!fill()) {
       // A failed read leaves a line cut short: it is no line at all.
       if (error_) {
@@ -213,6 +230,7 @@ bool LineReader::read_line(std::string_view& line) {
         return false;
       }
       // Last line without terminator.
+      if (end_ - begin_ > max_line_) return too_long();
       line = std::string_view(buf_.data() + begin_, end_ - begin_);
       consumed_ += end_ - begin_;
       begin_ = end_;
@@ -221,6 +239,35 @@ bool LineReader::read_line(std::string_view& line) {
     }
     scan = begin_ + scanned;
   }
+}
+
+void LineReader::fail(IoError e) {
+  error_ = std::move(e);
+  eof_ = true;
+  begin_ = end_ = 0;
+}
+
+void LineReader::record_too_long() {
+  fail(
+      make_limit_error(name_, "The record joined up to line " + std::to_string(lines_), max_line_));
+}
+
+// A line longer than a block, about to grow by another one: false when it must not,
+// because it is already longer than the limit or a stop was asked for.
+bool LineReader::too_long() {
+  fail(make_limit_error(name_, "Line " + std::to_string(lines_ + 1), max_line_));
+  return false;
+}
+
+bool LineReader::long_line_goes_on() {
+  if (end_ - begin_ > max_line_) return too_long();
+  if ((interrupt_ != nullptr && *interrupt_ != 0) || (long_line_stop_ && long_line_stop_())) {
+    interrupted_ = true;
+    eof_ = true;
+    begin_ = end_;
+    return false;
+  }
+  return true;
 }
 
 namespace {
@@ -241,7 +288,9 @@ std::size_t last_cr(const char* b, std::size_t n) {
 }  // namespace
 
 std::string_view LineReader::buffered_lines() {
-  if (at_end()) return {};
+  // A line given here is shorter than two blocks and the read-ahead's headroom; under a
+  // limit below that, lines are taken one by one by read_line(), each measured.
+  if (max_line_ <= 2 * block_ + Prefetch::kHeadroom || at_end()) return {};
   const char* b = buf_.data() + begin_;
   const std::size_t n = end_ - begin_;
   std::size_t cr = last_cr(b, n);

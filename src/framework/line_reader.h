@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,10 @@ class LineSource {
   virtual ~LineSource() = default;
   // Reads the next line into `line` (valid until the next call); false at the end.
   [[nodiscard]] virtual bool read_line(std::string_view& line) = 0;
+  // The longest record that may be joined from these lines.
+  [[nodiscard]] virtual std::uint64_t max_record() const { return UINT64_MAX; }
+  // A record joined from these lines grew past max_record(): the lines end here.
+  virtual void record_too_long() {}
 };
 
 // Lines held in memory, given in order (continuation lines for a splitter that is not
@@ -77,6 +82,7 @@ class LineReader final : public LineSource {
     lines_ += lines;
   }
 
+  [[nodiscard]] const std::string& name() const { return name_; }
   // Lines read so far, for messages that name a source line.
   [[nodiscard]] std::uint64_t line_number() const { return lines_; }
   // Bytes consumed so far and the file's size when opened (0 for a pipe).
@@ -84,18 +90,35 @@ class LineReader final : public LineSource {
   [[nodiscard]] std::uint64_t size() const { return size_; }
 
   // A read interrupted by a signal while `*flag` is set ends the lines instead of being
-  // retried, so Ctrl-C is seen even while waiting on a pipe.
+  // retried, so Ctrl-C is seen even while waiting on a pipe; so does the flag found set
+  // while a long line grows.
   void set_interrupt_flag(const volatile std::sig_atomic_t* flag) { interrupt_ = flag; }
+  // Asked after every block read while one line grows past a block: true ends the
+  // lines as an interrupt does (a window's Stop while a huge line is read).
+  void set_long_line_check(std::function<bool()> stop) { long_line_stop_ = std::move(stop); }
   // True when the lines ended that way.
   [[nodiscard]] bool interrupted() const { return interrupted_; }
 
+  // The longest line taken (record_limit() when opened): a longer one ends the lines
+  // with a failure naming its line number. Memory stays near the limit.
+  void set_max_line(std::uint64_t bytes) { max_line_ = bytes; }
+
   // The failure of open() or of a read; a read failure ends the lines.
   [[nodiscard]] const std::optional<IoError>& error() const { return error_; }
+  // Ends the lines with a failure found by whoever reads them (a group of lines grown
+  // past the limit); error() gives it from now on.
+  void fail(IoError e);
+
+  [[nodiscard]] std::uint64_t max_record() const override { return max_line_; }
+  void record_too_long() override;
 
  private:
   struct Prefetch;
   // Reads more bytes after the unread ones; false when nothing more came.
   bool fill();
+  bool read_more();
+  bool long_line_goes_on();
+  bool too_long();
   bool take_prefetched();
 
   std::vector<char> buf_;
@@ -110,6 +133,8 @@ class LineReader final : public LineSource {
   std::uint64_t consumed_ = 0;
   std::uint64_t size_ = 0;
   std::uint64_t lines_ = 0;
+  std::uint64_t max_line_ = 0;
+  std::function<bool()> long_line_stop_;
   std::string name_;
   std::optional<IoError> error_;
   std::unique_ptr<Prefetch> prefetch_;

@@ -195,6 +195,7 @@ void OutputFile::finish_line(std::size_t n) {
 void OutputFile::flush() {
   const std::size_t n = line_start_;
   if (n == 0 || fd_ < 0) return;
+  ++flushes_;
   if (!writer_) {
     if (!(stop_at_failure_ && failed_)) {
       if (std::optional<IoError> e = write_block(fd_, regular_, name_, buf_.data(), n)) {

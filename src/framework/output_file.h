@@ -53,6 +53,20 @@ class OutputFile {
   // Drops the line begun with write() and not yet ended (a record found incomplete).
   void discard_open_line();
 
+  // Where the output stands, to take back what follows while it is still buffered.
+  struct Mark {
+    std::uint64_t flushes = 0;
+    std::size_t used = 0;
+  };
+  [[nodiscard]] Mark mark() const { return {flushes_, used_}; }
+  // Drops everything written since `m`; false when some of it has left the buffer.
+  bool take_back(const Mark& m) {
+    if (m.flushes != flushes_ || m.used > used_) return false;
+    used_ = m.used;
+    if (line_start_ > used_) line_start_ = used_;
+    return true;
+  }
+
   // After its first failed write, nothing more reaches the file: for runs that end at
   // their first failure, where the lines already given must not follow a gap.
   void set_stop_at_failure(bool stop) { stop_at_failure_ = stop; }
@@ -82,6 +96,7 @@ class OutputFile {
   std::size_t buffer_size_;
   std::size_t used_ = 0;
   std::size_t line_start_ = 0;  // where the line being written began in buf_
+  std::uint64_t flushes_ = 0;
   int fd_ = -1;
   bool owns_fd_ = false;
   bool regular_ = false;

@@ -81,6 +81,13 @@ bool FieldSplitter::next(Field& field) {
       consume(r.size());
       return true;
     }
+    if (own_.size() + 2 + line.size() > source_->max_record()) {
+      // Too long to join: the source has ended with the failure; the record ends here.
+      source_->record_too_long();
+      field = {r.substr(1), true};
+      consume(r.size());
+      return true;
+    }
     scan = own_.size() > 0 ? own_.size() - 1 : 1;
     if (scan < 1) scan = 1;
     own_.append("\r\n");

@@ -5,15 +5,27 @@ namespace textmill {
 RunResult run_lines(LineReader& source, OutputFile& dest, LineMethod& method, RunHost& host) {
   RunResult result;
   RecordSink sink(dest);
-  for_each_line(source, !method.uses_source(), [&](std::string_view line) {
+  watch_long_lines(source, host, [&sink] { return sink.records(); });
+  const bool joins = method.uses_source();
+  for_each_line(source, !joins, [&](std::string_view line) {
+    const RecordSink::Mark before = joins ? sink.mark() : RecordSink::Mark{};
     method.line(line, source, sink);
+    if (source.error()) {
+      // The source failed inside the record (a join past the limit, a failed read): its
+      // output, when still in the buffer, is taken back; the run ends.
+      if (joins) sink.take_back(before);
+      return false;
+    }
     ++result.lines;
     host.progress(sink.records());
     result.end = boundary_test(host);
     return result.end == RunEnd::Exhausted;
   });
-  // Ctrl-C while waiting for input is a stop: no pending record is owed then.
-  if (result.end == RunEnd::Exhausted && !source.interrupted()) method.finish(sink);
+  // Ctrl-C while waiting for input is a stop: no pending record is owed then, nor after
+  // a failed read.
+  if (result.end == RunEnd::Exhausted && !source.interrupted() && !source.error()) {
+    method.finish(sink);
+  }
   result.records = sink.records();
   end_run(source, dest, result);
   return result;

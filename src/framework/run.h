@@ -49,6 +49,16 @@ class RecordSink {
   [[nodiscard]] std::uint64_t records() const { return records_; }
   [[nodiscard]] OutputFile& file() { return out_; }
 
+  // The place before a record, to take it back when it turns out incomplete.
+  struct Mark {
+    OutputFile::Mark file;
+    std::uint64_t records = 0;
+  };
+  [[nodiscard]] Mark mark() const { return {out_.mark(), records_}; }
+  void take_back(const Mark& m) {
+    if (out_.take_back(m.file)) records_ = m.records;
+  }
+
  private:
   OutputFile& out_;
   std::uint64_t records_ = 0;
@@ -122,5 +132,15 @@ void end_run(LineReader& source, OutputFile& dest, RunResult& result);
 // Runs `method` over every line of `source` into `dest` (both already open), then
 // closes both. A failing write does not stop the run; it is reported in the result.
 RunResult run_lines(LineReader& source, OutputFile& dest, LineMethod& method, RunHost& host);
+
+// Lets `host` see a stop while one huge line is read: the count is shown and the stop
+// flag tested after every block the line grows by. `records` gives the count.
+template <class Records>
+void watch_long_lines(LineReader& source, RunHost& host, Records records) {
+  source.set_long_line_check([&host, records] {
+    host.progress(records());
+    return boundary_test(host) != RunEnd::Exhausted;
+  });
+}
 
 }  // namespace textmill

@@ -87,6 +87,7 @@ bool read_spec_file(const std::string& path, SpecModel& model, std::string* erro
     if (error != nullptr) *error = reader.error() ? reader.error()->description() : "";
     return false;
   }
+  reader.set_max_line(kSpecLineLimit);  // a spec line is short: /dev/zero is no spec
   model.load_lines(reader);
   const bool ok = !reader.error();
   if (!ok && error != nullptr) *error = reader.error()->description();

@@ -6,6 +6,7 @@ RunResult run_line_utility(LineReader& source, OutputFile& dest, LineUtility& ut
                            RunHost& host) {
   RunResult result;
   dest.set_stop_at_failure(true);
+  watch_long_lines(source, host, [&result] { return result.lines; });
   for_each_line(source, true, [&](std::string_view line) {
     if (!utility.line(line, dest, host)) {
       result.end = RunEnd::Stopped;

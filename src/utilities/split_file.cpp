@@ -78,6 +78,7 @@ RunResult run_split(ByteReader& source, OutputFile& dest, std::uint64_t length, 
   dest.set_stop_at_failure(true);  // the run ends at its first failure
   std::vector<char> buf(std::max<std::size_t>(block, 1));
   std::uint64_t open = 0;  // bytes of the current record written so far
+  std::optional<IoError> too_long;
   // After each record: false when the run ends here.
   auto counted = [&]() {
     ++result.records;
@@ -92,6 +93,15 @@ RunResult run_split(ByteReader& source, OutputFile& dest, std::uint64_t length, 
   };
   bool going = true;
   while (going) {
+    if (open >= buf.size()) {
+      // A record longer than a block: a stop is seen while it grows, and it is no record.
+      result.end = boundary_test(host);
+      if (result.end != RunEnd::Exhausted) {
+        dest.discard_open_line();
+        open = 0;
+        break;
+      }
+    }
     const std::size_t got = source.read(buf.data(), buf.size());
     if (got == 0) break;
     const char* p = buf.data();
@@ -114,6 +124,13 @@ RunResult run_split(ByteReader& source, OutputFile& dest, std::uint64_t length, 
         open = 0;
         p += take;
         going = counted();
+      } else if (open + take > record_limit()) {
+        // Past the limit, the record would only grow in memory: the run ends before it.
+        too_long = make_limit_error(source.name(), "Record " + std::to_string(result.records + 1),
+                                    record_limit());
+        dest.discard_open_line();
+        open = 0;
+        going = false;
       } else {
         // A record longer than what is left of the block: its pieces wait in the
         // destination's buffer until the record is complete.
@@ -139,7 +156,7 @@ RunResult run_split(ByteReader& source, OutputFile& dest, std::uint64_t length, 
   const std::optional<IoError> read_error = source.error();
   source.close();
   dest.close();
-  result.last_error = latest(read_error, dest.error());
+  result.last_error = latest(latest(read_error, too_long), dest.error());
   if (result.last_error && result.end == RunEnd::Exhausted) result.end = RunEnd::Stopped;
   return result;
 }

@@ -37,6 +37,7 @@ class ByteReader {
   void set_interrupt_flag(const volatile std::sig_atomic_t* flag) { interrupt_ = flag; }
   [[nodiscard]] bool interrupted() const { return interrupted_; }
   [[nodiscard]] const std::optional<IoError>& error() const { return error_; }
+  [[nodiscard]] const std::string& name() const { return name_; }
 
  private:
   int fd_ = -1;

@@ -187,7 +187,12 @@ TEST_P(FixedWindows, AFailingWriteIsReportedAfterTheRun) {
   int busy_during_report = -1;
   platform.answer(BoxAnswer::Ok, [&] { busy_during_report = platform.busy_depth; });
   execute(dir.file("spec.txt"), dir.file("in.txt"), "/dev/full");
-  EXPECT_EQ(platform.boxes, std::vector<ShownBox>{exclamation("No space left on device")});
+  // Conv2fix ends at the failure; the others go on, and say that records are missing.
+  const bool stops = GetParam().name == std::string("Conv2fix");
+  EXPECT_EQ(platform.boxes, std::vector<ShownBox>{exclamation(
+                                stops ? "No space left on device"
+                                      : "No space left on device\n\nSome records could not be "
+                                        "written and are missing from the destination file.")});
   EXPECT_EQ(busy_during_report, 0);
 }
 

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTextBrowser>
+#include <csignal>
 #include <filesystem>
 
 #include "delimited/Tabform.h"
@@ -18,6 +19,7 @@
 #include "shell/MDIForm1.h"
 #include "shell/Support.h"
 #include "shell/shell_values.h"
+#include "shell/stop_signals.h"
 #include "test_support.h"
 
 namespace textmill::test {
@@ -241,6 +243,36 @@ TEST_F(MDIForm1Test, CloseOrExitDuringARunEndsItAtTheRecordBoundary) {
     EXPECT_TRUE(holds_records(read_file(dir.file("out.txt")), 1));
     EXPECT_EQ(ended.count(), exit ? 1 : 0);
     EXPECT_EQ(frame->isVisible(), !exit);
+  }
+}
+
+// SIGTERM or SIGHUP during a run: the program ends as Exit does, the run first, at its
+// record boundary, with its records written and its files closed.
+TEST_F(MDIForm1Test, StopSignalsEndTheProgramAfterTheRunsRecordBoundary) {
+  for (const int sig : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    TempDir dir;
+    write_file(dir.file("in.txt"), numbered_lines(5000));
+    auto frame_of_test = std::make_unique<MDIForm1>(platform);
+    show_active(frame_of_test.get());
+    StopSignals stop_signals(*frame_of_test);
+    QSignalSpy ended(frame_of_test.get(), &MDIForm1::program_ended);
+    named<QAction>(frame_of_test.get(), "mnuTabconversion")->trigger();
+    QPointer<QWidget> tab = frame_of_test->child_window(QStringLiteral("mnuTabconversion"));
+    type_into(tab, "Sourcebox", dir.file("in.txt"));
+    type_into(tab, "Destbox", dir.file("out.txt"));
+    platform.yields = 0;
+    platform.on_yield = [&](int n) {
+      if (n == 1) ::raise(sig);
+    };
+    click(tab, "OKButton_0");
+    platform.on_yield = nullptr;
+    process_deferred_deletes();
+    EXPECT_TRUE(platform.boxes.empty());
+    EXPECT_TRUE(tab.isNull());
+    EXPECT_TRUE(holds_records(read_file(dir.file("out.txt")), 1));
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_FALSE(frame_of_test->isVisible());
   }
 }
 

@@ -256,7 +256,10 @@ TEST_F(ToolWindowTest, AFailingWriteIsReportedAfterTheRunWithTheNormalPointer) {
   platform.answer(BoxAnswer::Ok, [&] { busy_during_report = platform.busy_depth; });
   files(dir.file("in.txt"), "/dev/full");
   execute();
-  EXPECT_EQ(platform.boxes, std::vector<ShownBox>{exclamation("No space left on device")});
+  // The run went on past the failed writes: the box says that records are missing.
+  EXPECT_EQ(platform.boxes, std::vector<ShownBox>{
+                                exclamation("No space left on device\n\nSome records could not be "
+                                            "written and are missing from the destination file.")});
   EXPECT_EQ(busy_during_report, 0);
   EXPECT_EQ(status(), QStringLiteral("10"));
 }

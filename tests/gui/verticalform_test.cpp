@@ -148,7 +148,9 @@ TEST_F(VerticalformTest, AFailedWriteIsReportedAndTheWindowStaysOpen) {
   int busy_during_report = -1;
   platform.answer(BoxAnswer::Ok, [&] { busy_during_report = platform.busy_depth; });
   execute_with(window, dir.file("in.txt"), "/dev/full");
-  EXPECT_EQ(platform.boxes, std::vector<ShownBox>{exclamation("No space left on device")});
+  EXPECT_EQ(platform.boxes, std::vector<ShownBox>{
+                                exclamation("No space left on device\n\nSome records could not be "
+                                            "written and are missing from the destination file.")});
   EXPECT_EQ(busy_during_report, 0);
   EXPECT_FALSE(gone());
 
