@@ -261,7 +261,10 @@ bool LineReader::too_long() {
 
 bool LineReader::long_line_goes_on() {
   if (end_ - begin_ > max_line_) return too_long();
-  if ((interrupt_ != nullptr && *interrupt_ != 0) || (long_line_stop_ && long_line_stop_())) {
+  // The host is asked only once the line is really long: a yield per block would be
+  // too often for ordinary long lines.
+  const bool ask = long_line_stop_ && end_ - begin_ >= kWatchedLine;
+  if ((interrupt_ != nullptr && *interrupt_ != 0) || (ask && long_line_stop_())) {
     interrupted_ = true;
     eof_ = true;
     begin_ = end_;

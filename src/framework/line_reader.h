@@ -93,8 +93,9 @@ class LineReader final : public LineSource {
   // retried, so Ctrl-C is seen even while waiting on a pipe; so does the flag found set
   // while a long line grows.
   void set_interrupt_flag(const volatile std::sig_atomic_t* flag) { interrupt_ = flag; }
-  // Asked after every block read while one line grows past a block: true ends the
+  // Asked after every block read while one line grows past kWatchedLine: true ends the
   // lines as an interrupt does (a window's Stop while a huge line is read).
+  static constexpr std::size_t kWatchedLine = std::size_t{1} << 20;
   void set_long_line_check(std::function<bool()> stop) { long_line_stop_ = std::move(stop); }
   // True when the lines ended that way.
   [[nodiscard]] bool interrupted() const { return interrupted_; }
