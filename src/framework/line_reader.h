@@ -2,6 +2,19 @@
 // Reads text lines from a file: a line ends at CR or CR LF, a lone LF is an ordinary
 // character of the line, and the last line needs no terminator. Bytes are never
 // translated.
+//
+// The read-ahead thread (regular files only). It owns the descriptor's reading and one
+// spare buffer: while the run converts the current block it reads the next into the
+// spare, and the run takes it over (swapping buffers) under the mutex. A failed read
+// crosses as its errno with the empty block; the run turns it into error() when it
+// reaches that point, so the lines before it are all given and a line cut short is
+// not. The thread stops after the end or a failure and blocks every signal; pipes and
+// terminals are read from the run's thread, where a signal interrupts the wait.
+// Measured on the bench jobs (200 MB, best of 5, interleaved, on the shared build
+// machine under load): without it tab-to-comma, comma-to-vertical and vertical-to-comma
+// took 1.4-1.5x as long, combine-records 1.2x. TEXTMILL_NO_PREFETCH=1 in the
+// environment reads from the run's thread instead, for measuring; the fault tests run
+// both ways.
 
 #include <csignal>
 #include <cstdint>

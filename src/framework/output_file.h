@@ -3,8 +3,22 @@
 // created) or created new. A failure is remembered, not thrown: the run goes on and
 // the most recent failure is reported once the files are closed.
 //
-// Full buffers are written by a helper thread while the run fills the next one, so
-// converting and writing overlap; the object itself is used from one thread.
+// The writer thread. Full buffers are written by a helper thread while the run fills
+// the next one, so converting and writing overlap; the object itself is used from one
+// thread. The helper owns only the block handed to it (and the descriptor while it
+// writes): flush() waits until the previous block is done before handing over the
+// next, so at most one block is in flight. A failure crosses back under the mutex:
+// the helper stores the IoError and sets the atomic `failed` flag (which failed()
+// reads without waiting); the next flush() or close() takes the error over. With
+// set_stop_at_failure(true), a flush() that finds the failure drops its block instead
+// of handing it over, so nothing reaches the file after the first failure. The thread
+// blocks every signal.
+//
+// Measured on the bench jobs (200 MB, best of 5, interleaved, on the shared two-core
+// build machine under load): without it split took 4.2x as long, combine-records 1.5x,
+// vertical-to-comma 1.3x; without both helper threads every job took 2.5-4x as long.
+// TEXTMILL_NO_WRITER=1 in the environment writes from the run's thread instead, for
+// measuring; the fault tests run both ways.
 
 #include <cstdint>
 #include <memory>

@@ -34,6 +34,13 @@ const Method kMethods[] = {
     {"substitute", {"substitute", "--from", "a", "--to", "AA"}, true, "\r\n"},
 };
 
+// Each failure plan with and without the reader's and the writer's helper threads.
+struct Plan {
+  const char* mode;
+  bool threads;
+};
+const Plan kPlans[] = {{"once", true}, {"always", true}, {"once", false}, {"always", false}};
+
 class FaultInjection : public ::testing::TestWithParam<Method> {
  protected:
   static void SetUpTestSuite() {
@@ -51,8 +58,9 @@ class FaultInjection : public ::testing::TestWithParam<Method> {
 
   // The method over the source into a fresh destination, with `variable` set to `plan`
   // for the shim (none: a clean run).
-  static Outcome run(const Method& m, const char* variable = nullptr,
-                     const std::string& plan = {}) {
+  // `threads` false: without the reader's and the writer's helper threads.
+  static Outcome run(const Method& m, const char* variable = nullptr, const std::string& plan = {},
+                     bool threads = true) {
     std::filesystem::remove(dest());
     const std::vector<std::string> args = test::command(m, *dir_, source(), dest());
     if (variable != nullptr) {
@@ -61,7 +69,13 @@ class FaultInjection : public ::testing::TestWithParam<Method> {
       // A sanitized program tolerates the shim ahead of its runtime.
       setenv("ASAN_OPTIONS", "detect_leaks=1:verify_asan_link_order=0", 1);
     }
+    if (!threads) {
+      setenv("TEXTMILL_NO_WRITER", "1", 1);
+      setenv("TEXTMILL_NO_PREFETCH", "1", 1);
+    }
     Outcome o = test::run_cli(args, *dir_);
+    unsetenv("TEXTMILL_NO_WRITER");
+    unsetenv("TEXTMILL_NO_PREFETCH");
     unsetenv("LD_PRELOAD");
     if (variable != nullptr) unsetenv(variable);
     return o;
@@ -78,11 +92,12 @@ TEST_P(FaultInjection, EveryFailedWriteLeavesWholeRecordsAndIsTold) {
   ASSERT_EQ(run(m).status, 0);
   const std::string full = read_file(dest());
   const std::string told = dest() + ": Input/output error";
-  for (const char* mode : {"once", "always"}) {
+  for (const auto& [mode, threads] : kPlans) {
     int n = 1;
     for (;; ++n) {
-      SCOPED_TRACE(std::string(m.name) + ", write " + std::to_string(n) + " fails " + mode);
-      const Outcome o = run(m, "TEXTMILL_FAIL_WRITE", std::to_string(n) + ":" + mode);
+      SCOPED_TRACE(std::string(m.name) + ", write " + std::to_string(n) + " fails " + mode +
+                   (threads ? "" : ", no helper threads"));
+      const Outcome o = run(m, "TEXTMILL_FAIL_WRITE", std::to_string(n) + ":" + mode, threads);
       if (o.status == 0 && o.err.empty()) {
         EXPECT_EQ(read_file(dest()), full);  // N is past the last write
         break;
@@ -106,10 +121,12 @@ TEST_P(FaultInjection, EveryFailedWriteLeavesWholeRecordsAndIsTold) {
     }
     EXPECT_GE(n, 4) << "the run must write several blocks";
   }
-  SCOPED_TRACE("short writes");
-  const Outcome shortened = run(m, "TEXTMILL_FAIL_WRITE", "1:short");
-  EXPECT_EQ(shortened.status, 0) << shortened.err;
-  EXPECT_EQ(read_file(dest()), full);
+  for (const bool threads : {true, false}) {
+    SCOPED_TRACE(threads ? "short writes" : "short writes, no helper threads");
+    const Outcome shortened = run(m, "TEXTMILL_FAIL_WRITE", "1:short", threads);
+    EXPECT_EQ(shortened.status, 0) << shortened.err;
+    EXPECT_EQ(read_file(dest()), full);
+  }
 }
 
 // Fails the N-th read, once and for good, for every N up to the end of the source: the
@@ -119,11 +136,12 @@ TEST_P(FaultInjection, EveryFailedReadEndsAtAWholeRecordAndIsTold) {
   ASSERT_EQ(run(m).status, 0);
   const std::string full = read_file(dest());
   const std::string told = source() + ": Input/output error";
-  for (const char* mode : {"once", "always"}) {
+  for (const auto& [mode, threads] : kPlans) {
     int n = 1;
     for (;; ++n) {
-      SCOPED_TRACE(std::string(m.name) + ", read " + std::to_string(n) + " fails " + mode);
-      const Outcome o = run(m, "TEXTMILL_FAIL_READ", std::to_string(n) + ":" + mode);
+      SCOPED_TRACE(std::string(m.name) + ", read " + std::to_string(n) + " fails " + mode +
+                   (threads ? "" : ", no helper threads"));
+      const Outcome o = run(m, "TEXTMILL_FAIL_READ", std::to_string(n) + ":" + mode, threads);
       if (o.status == 0 && o.err.empty()) {
         EXPECT_EQ(read_file(dest()), full);
         break;
@@ -139,10 +157,12 @@ TEST_P(FaultInjection, EveryFailedReadEndsAtAWholeRecordAndIsTold) {
     }
     EXPECT_GE(n, 4) << "the run must read several blocks";
   }
-  SCOPED_TRACE("short reads");
-  const Outcome shortened = run(m, "TEXTMILL_FAIL_READ", "1:short");
-  EXPECT_EQ(shortened.status, 0) << shortened.err;
-  EXPECT_EQ(read_file(dest()), full);
+  for (const bool threads : {true, false}) {
+    SCOPED_TRACE(threads ? "short reads" : "short reads, no helper threads");
+    const Outcome shortened = run(m, "TEXTMILL_FAIL_READ", "1:short", threads);
+    EXPECT_EQ(shortened.status, 0) << shortened.err;
+    EXPECT_EQ(read_file(dest()), full);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, FaultInjection, ::testing::ValuesIn(kMethods),
