@@ -284,42 +284,40 @@ int reformat(std::span<const std::string> args) {
   }
   if (!spec) throw UsageError{"--spec is required"};
   if (operands.empty() || operands.size() > 2) throw UsageError{"expected SOURCE and DEST"};
-  ReformatJob job;
-  job.source_path = operands[0];
-  // The first line gives the rows and the run reads it again: standard input will not do.
-  if (job.source_path == "-") throw UsageError{"SOURCE must be a file, not standard input"};
+  const std::string source_path = operands[0];
+  std::string output_path;
   if (operands.size() == 2) {
-    job.output_path = operands[1] == "-" ? "/dev/stdout" : operands[1];
+    output_path = operands[1] == "-" ? "/dev/stdout" : operands[1];
   } else {
     // The window's work file: TEMP.TXT in the program directory.
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) throw Failure{"Cannot find the program directory: " + ec.message()};
-    job.output_path = program_values_for(exe.string()).directory + std::string(kTempFileName);
+    output_path = program_values_for(exe.string()).directory + std::string(kTempFileName);
   }
-  if (same_name(job.source_path, job.output_path) || same_file(job.source_path, job.output_path)) {
+  if (source_path != "-" &&
+      (same_name(source_path, output_path) || same_file(source_path, output_path))) {
     throw Failure{"Destination and Source files must have different names."};
   }
-  // The rows as the window builds them when SOURCE is opened as its ASCII file, then
-  // the spec file loaded into them as Open does.
-  SpecModel model;
-  {
-    LineReader sample;
-    if (!sample.open(job.source_path)) {
-      throw Failure{"Cannot open the source file " + job.source_path + ": " +
-                    sample.error()->description()};
-    }
-    std::string_view first;
-    if (!sample.read_line(first)) first = {};
-    model.build_from_sample(first, &sample);
+  // The source is read once: its first record gives the rows their number (as the
+  // window builds them when SOURCE is opened as its ASCII file), the spec file is loaded
+  // into them as Open does, and the run goes on from that record.
+  LineReader source;
+  if (!open_source(source, source_path)) {
+    throw Failure{"Cannot open the source file " + source_path + ": " +
+                  source.error()->description()};
   }
+  FirstRecord first;
+  if (!read_first_record(source, first)) {
+    throw Failure{source.error()->path + ": " + source.error()->description()};
+  }
+  Snapshot snapshot;
   std::string why;
-  if (!read_spec_file(*spec, model, &why)) {
+  if (!snapshot_from_spec_file(*spec, first.fields.size(), snapshot, &why)) {
     throw Failure{"Cannot read the spec file " + *spec + ": " + why};
   }
-  job.snapshot = take_snapshot(model);
   ReformatCliHost host(append);
-  const ReformatResult r = run_reformat(job, host);
+  const ReformatResult r = run_reformat(snapshot, source, &first, output_path, host);
   switch (r.end) {
     case ReformatEnd::Completed:
       return kOk;
@@ -559,7 +557,7 @@ const Command kCommands[] = {
      fixed_restructure},
     {"reformat", "Comma-delimited records rewritten by a spec file (.asc) of the Reformat window.",
      "--spec FILE.asc [--append] SOURCE [DEST]   (without DEST: TEMP.TXT in the program "
-     "directory; DEST '-' is standard output)",
+     "directory; '-' for standard input or output)",
      reformat},
     {"combine-files", "Whole files appended, in order, to WORKFILE.TXT or another file.",
      "[--into FILE] [--append] FILE...   (an existing target needs --append; '-' standard input)",
