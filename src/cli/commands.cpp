@@ -21,6 +21,7 @@
 #include "fixedwidth/fixed_to_comma.h"
 #include "framework/file_status.h"
 #include "framework/line_reader.h"
+#include "framework/name_checks.h"
 #include "framework/number_value.h"
 #include "framework/output_file.h"
 #include "framework/run.h"
@@ -90,9 +91,17 @@ std::vector<std::string> parse_operands(std::span<const std::string> args,
   return parse_operands(args, std::span<const Option>(options.begin(), options.size()));
 }
 
-// SOURCE DEST, --append and the command's own options.
-FileArgs parse_files(std::span<const std::string> args,
-                     std::initializer_list<Option> options = {}) {
+// A SOURCE or DEST that is empty or blanks only is refused first, as the window's
+// Execute refuses an empty box.
+void check_names(NameChecks checks, std::string_view source, std::string_view dest) {
+  if (const std::optional<std::string_view> m = missing_name(checks, source, dest)) {
+    throw Failure{std::string(*m)};
+  }
+}
+
+// SOURCE DEST, --append and the command's own options; names checked as `checks` says.
+FileArgs parse_files(std::span<const std::string> args, std::initializer_list<Option> options = {},
+                     NameChecks checks = NameChecks::Standard) {
   FileArgs f;
   std::vector<Option> all(options);
   all.push_back({"--append", &f.append, nullptr});
@@ -100,6 +109,7 @@ FileArgs parse_files(std::span<const std::string> args,
   if (operands.size() != 2) throw UsageError{"expected SOURCE and DEST"};
   f.source = operands[0];
   f.dest = operands[1];
+  check_names(checks, f.source, f.dest);
   return f;
 }
 
@@ -129,12 +139,29 @@ bool open_source(Reader& in, const std::string& source) {
   return true;
 }
 
+// True when "-" (standard input as SOURCE, standard output as DEST) is the same regular
+// file as the other name, or both are: a run would read what it writes.
+bool standard_stream_is_other(const std::string& source, const std::string& dest) {
+  const bool in = source == "-";
+  const bool out = dest == "-";
+  if (in && out) return same_regular_file(STDIN_FILENO, STDOUT_FILENO);
+  if (in) return same_regular_file(STDIN_FILENO, dest);
+  if (out) return same_regular_file(STDOUT_FILENO, source);
+  return false;
+}
+
+// SOURCE and DEST reach one file: the names alike (blanks and letter case aside), one
+// file under two names, or "-" that is the other file.
+bool one_file(const std::string& source, const std::string& dest) {
+  if (source == "-" || dest == "-") return standard_stream_is_other(source, dest);
+  return same_name(source, dest) || same_file(source, dest);
+}
+
 // The Execute checks before anything is opened: two names for one file, then a
 // destination that is not empty, refused with the window's question without --append.
 void check_files(const FileArgs& f, const std::string& append_question = {}) {
   const bool to_stdout = f.dest == "-";
-  if (f.source != "-" && !to_stdout &&
-      (same_name(f.source, f.dest) || same_file(f.source, f.dest))) {
+  if (one_file(f.source, f.dest)) {
     throw Failure{"Destination and Source files must have different names."};
   }
   if (!to_stdout && !f.append) {
@@ -199,7 +226,7 @@ int misc_to_comma(std::span<const std::string> args) {
 
 int comma_to_vertical(std::span<const std::string> args) {
   bool compress = false;
-  FileArgs f = parse_files(args, {{"--compress", &compress, nullptr}});
+  FileArgs f = parse_files(args, {{"--compress", &compress, nullptr}}, NameChecks::Vertical);
   Texts texts;
   texts.append_question = f.dest + " is not empty.  OK to append? ";
   return run_files(
@@ -285,6 +312,7 @@ int reformat(std::span<const std::string> args) {
   if (!spec) throw UsageError{"--spec is required"};
   if (operands.empty() || operands.size() > 2) throw UsageError{"expected SOURCE and DEST"};
   const std::string source_path = operands[0];
+  check_names(NameChecks::Standard, source_path, operands.size() == 2 ? operands[1] : "-");
   std::string output_path;
   if (operands.size() == 2) {
     output_path = operands[1] == "-" ? "/dev/stdout" : operands[1];
@@ -295,8 +323,7 @@ int reformat(std::span<const std::string> args) {
     if (ec) throw Failure{"Cannot find the program directory: " + ec.message()};
     output_path = program_values_for(exe.string()).directory + std::string(kTempFileName);
   }
-  if (source_path != "-" &&
-      (same_name(source_path, output_path) || same_file(source_path, output_path))) {
+  if (one_file(source_path, operands.size() == 2 ? operands[1] : output_path)) {
     throw Failure{"Destination and Source files must have different names."};
   }
   // The source is read once: its first record gives the rows their number (as the
@@ -411,12 +438,17 @@ int comma_to_fixed(std::span<const std::string> args) {
 // SOURCE DEST of a utility that writes a new file.
 std::pair<std::string, std::string> source_and_dest(const std::vector<std::string>& operands) {
   if (operands.size() != 2) throw UsageError{"expected SOURCE and DEST"};
+  // The window's checks 1 and 2 come before its own (length, width, strings).
+  check_names(NameChecks::Utility, operands[0], operands[1]);
   return {operands[0], operands[1]};
 }
 
 // The last checks of the utility windows: different names, and a destination that does
 // not exist yet.
 void check_new_dest(const std::string& source, const std::string& dest) {
+  if (standard_stream_is_other(source, dest)) {
+    throw Failure{"Please use different name for destination file."};
+  }
   if (dest == "-") return;
   if (source != "-" && same_name(source, dest)) {
     throw Failure{"Please use different name for destination file."};
@@ -503,6 +535,7 @@ int combine_files(std::span<const std::string> args) {
   if (files.empty()) throw UsageError{"expected at least one FILE"};
   std::string target;
   std::string target_name;
+  for (const std::string& f : files) check_names(NameChecks::Standard, f, into.value_or("-"));
   if (into) {
     target = *into;
     target_name = *into;
@@ -513,8 +546,10 @@ int combine_files(std::span<const std::string> args) {
     target = work_file_path(program_values_for(std::string_view(exe, std::size_t(n))).directory);
     target_name = std::string(kWorkFileName);
   }
+  // Every FILE against the target before anything is appended: its own name, another
+  // name for it (also while it does not exist yet), or standard input that is the target.
   for (const std::string& f : files) {
-    if (f != "-" && is_same_target(f, target)) {
+    if (f == "-" ? same_regular_file(STDIN_FILENO, target) : is_same_target(f, target)) {
       throw Failure{into ? target_name +
                                " cannot be appended to itself.  Please select another file."
                          : std::string(kSelfAppendMessage)};
@@ -524,10 +559,14 @@ int combine_files(std::span<const std::string> args) {
     throw Failure{target_name +
                   " is not empty.  OK to APPEND?\n(nothing written; give --append to add to it)"};
   }
-  for (const std::string& f : files) {
-    if (const std::optional<IoError> e = append_file(f, target)) {
-      throw Failure{e->path + ": " + e->description()};
-    }
+  const CombineResult r = append_files(files, target, &g_stop);
+  if (r.failure) {
+    throw Failure{r.failure->path + ": " + r.failure->description()};
+  }
+  if (r.stopped) {
+    std::fprintf(stderr, "Stopped after %zu of %zu files; they are kept, whole.\n", r.appended,
+                 files.size());
+    return kFailure;
   }
   return kOk;
 }

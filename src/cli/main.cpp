@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
     sa.sa_handler = on_interrupt;
     sigemptyset(&sa.sa_mask);
     sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
     try {
       return c.run(rest);
     } catch (const UsageError& e) {
