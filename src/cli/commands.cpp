@@ -281,7 +281,8 @@ class ReformatCliHost final : public ReformatHost {
   void show_progress(double /*fraction*/) override {}
   void message(Message kind, std::string_view text) override {
     if (kind == Message::MaskError) {
-      std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+      std::fwrite(text.data(), 1, text.size(), stderr);  // a NUL in a value too
+      std::fputc('\n', stderr);
     }
   }
   void clear_stop() override { g_stop = 0; }

@@ -217,6 +217,18 @@ TEST(CliReformat, FailuresPrintTheMessageAndExitOne) {
   EXPECT_EQ(same.err, "Destination and Source files must have different names.\n");
 }
 
+// A NUL in a field value does not cut a message short: stderr gets the bytes as they are.
+TEST(CliReformat, MessagesShowAValueWithANulWhole) {
+  Files f;
+  write_file(f.src, std::string("a\0b,\"x\0y\"\r\n", 11));
+  write_file(f.spec, "1  a\t\tMASK=[0]\r\n2  x\t\tNumeric\r\n");
+  const Outcome o = run_cli({"reformat", "--spec", f.spec, f.src, f.dst}, f.dir);
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.err, std::string("Error in a\0b\nNon-numeric field in numeric designated field "
+                               "(x\0y)\n",
+                               65));
+}
+
 TEST(CliReformat, MaskErrorsAreToldAndTheRunGoesOn) {
   Files f;
   write_file(f.spec, "1  Smith\t\tMASK=[0]\r\n2  John\t\t\r\n");
