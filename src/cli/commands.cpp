@@ -24,6 +24,7 @@
 #include "framework/name_checks.h"
 #include "framework/number_value.h"
 #include "framework/output_file.h"
+#include "framework/record.h"
 #include "framework/run.h"
 #include "reformat/reformat_run.h"
 #include "reformat/spec_model.h"
@@ -202,9 +203,12 @@ int run_files(const FileArgs& f, const Runner& run, const Texts& texts = {}) {
 }
 
 int run_standard(const FileArgs& f, LineMethod& method) {
-  return run_files(f, [&method](LineReader& source, OutputFile& dest, RunHost& host) {
+  const int status = run_files(f, [&method](LineReader& source, OutputFile& dest, RunHost& host) {
     return run_lines(source, dest, method, host);
   });
+  // A fault of the source that did not stop the run: the output stays, the status tells.
+  if (const std::string note = method.end_note(); !note.empty()) throw Failure{note};
+  return status;
 }
 
 int tab_to_comma(std::span<const std::string> args) {
@@ -229,12 +233,15 @@ int comma_to_vertical(std::span<const std::string> args) {
   FileArgs f = parse_files(args, {{"--compress", &compress, nullptr}}, NameChecks::Vertical);
   Texts texts;
   texts.append_question = f.dest + " is not empty.  OK to append? ";
-  return run_files(
+  std::uint64_t open_field_line = 0;
+  const int status = run_files(
       f,
-      [compress](LineReader& source, OutputFile& dest, RunHost& host) {
-        return run_comma_to_vertical(source, dest, compress, host);
+      [compress, &open_field_line](LineReader& source, OutputFile& dest, RunHost& host) {
+        return run_comma_to_vertical(source, dest, compress, host, &open_field_line);
       },
       texts);
+  if (open_field_line != 0) throw Failure{open_field_message(open_field_line)};
+  return status;
 }
 
 int vertical_to_comma(std::span<const std::string> args) {

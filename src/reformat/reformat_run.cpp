@@ -158,7 +158,8 @@ class JoinSource final : public LineSource {
   bool read_line(std::string_view& line) override {
     fields_.keep();  // the fields given so far point into the line the read may overwrite
     if (reader_.read_line(line)) return true;
-    ended_ = true;
+    // A failed or interrupted read is reported as what it is, not as an open field.
+    ended_ = !reader_.error() && !reader_.interrupted();
     return false;
   }
   [[nodiscard]] bool ended_early() const { return ended_; }
