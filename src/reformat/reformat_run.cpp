@@ -574,6 +574,16 @@ bool read_first_record(LineReader& source, FirstRecord& first) {
   if (source.read_line(line)) first.line = source.line_number();
   if (source.error()) return false;
   first.blank = first.line != 0 && blank_line(line);
+  first.bytes = line.size();
+  // Slots for the fields of the line counted first, so a record of millions of fields
+  // takes one slot each rather than up to twice as many.
+  {
+    FieldSplitter count(line, nullptr);
+    Field field;
+    std::size_t n = 0;
+    while (count.next(field)) ++n;
+    first.fields.reserve(n);
+  }
   // Split as the window splits its sample: every field, a quoted one going on over the
   // lines after it.
   JoinSource joins(source, first.fields);
@@ -655,6 +665,8 @@ ReformatResult run_reformat(const Snapshot& snapshot, LineReader& source, FirstR
       // Its field count raised the rows to it, so it is never too many.
       line_no = first->line;
       open_at_end = first->open_at_end;
+      // Its values, quotes and commas: the record's size unless formats make it longer.
+      plan.reserve_record(first->bytes + 3 * fields.size() + 64);
     } else {
       if (!source.read_line(line)) break;
       if (blank_line(line)) continue;
@@ -674,6 +686,9 @@ ReformatResult run_reformat(const Snapshot& snapshot, LineReader& source, FirstR
         }
       }
       open_at_end = joins.ended_early();
+      if (line.size() > (std::size_t{1} << 20)) [[unlikely]] {
+        plan.reserve_record(line.size() + 3 * fields.size() + 64);
+      }
     }
     auto where = [line_no] { return "Error at source line " + std::to_string(line_no); };
     if (too_many) {

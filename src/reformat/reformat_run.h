@@ -167,6 +167,13 @@ class Plan {
 
   [[nodiscard]] std::size_t capacity() const { return capacity_; }
 
+  // Room for an output record of `bytes` made ahead: a huge record's buffer then grows
+  // once, to its size, rather than by doubling (when old and new copies are held at
+  // once). Records that need more still grow it.
+  void reserve_record(std::size_t bytes) const {
+    if (record_.size() < bytes) record_.resize(bytes);
+  }
+
   enum class Status { Ok, NumericStop, Error };
 
   // The outcome of building one output record.
@@ -242,6 +249,7 @@ ReformatResult run_reformat(const ReformatJob& job, ReformatHost& host);
 struct FirstRecord {
   SourceFields fields;       // every field of the record
   std::uint64_t line = 0;    // the source line it begins on; 0 when the source is empty
+  std::size_t bytes = 0;     // the size of its first line
   bool blank = false;        // a blank line (no field count of its own to the run)
   bool open_at_end = false;  // a quoted field was still open at the end of the source
   bool done = false;         // given to the run already
