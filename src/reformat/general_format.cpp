@@ -110,6 +110,37 @@ void append_two(int v, std::string& out) {
 // The digits of a number written with more than Decimal::kMost of them.
 thread_local std::string g_long_digits;
 
+// plain_decimal for a number of more than Decimal::kMost digits (`t` trimmed): the
+// digits kept in g_long_digits. Out of line: most numbers never come here.
+[[gnu::noinline]] bool long_decimal(std::string_view t, Decimal& d) {
+  g_long_digits.clear();
+  int point = 0;
+  bool negative = false;
+  std::size_t i = 0;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+  bool fraction = false;
+  for (; i < t.size(); ++i) {
+    const char c = t[i];
+    if (c >= '0' && c <= '9') {
+      if (g_long_digits.empty() && c == '0') {
+        if (fraction) --point;
+        continue;
+      }
+      g_long_digits.push_back(c);
+      if (!fraction) ++point;
+    } else if (c == '.' && !fraction) {
+      fraction = true;
+    } else {
+      return false;
+    }
+  }
+  d.negative = negative;
+  d.size = static_cast<int>(g_long_digits.size());
+  d.point = point;
+  d.long_digits = g_long_digits.data();
+  return true;
+}
+
 // The exact digits of a text that reads as a number without an exponent, however many
 // there are; false for any other text.
 bool plain_decimal(std::string_view text, Decimal& d) {
@@ -123,7 +154,6 @@ bool plain_decimal(std::string_view text, Decimal& d) {
   if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
   bool fraction = false;
   bool any = false;
-  bool longer = false;  // past kMost digits: they go on in g_long_digits
   for (; i < t.size(); ++i) {
     const char c = t[i];
     if (c >= '0' && c <= '9') {
@@ -132,16 +162,9 @@ bool plain_decimal(std::string_view text, Decimal& d) {
         if (fraction) --point;  // a leading zero of the fraction
         continue;
       }
-      if (size == Decimal::kMost && !longer) [[unlikely]] {
-        g_long_digits.assign(d.digits, Decimal::kMost);
-        longer = true;
-      }
-      if (longer) {
-        g_long_digits.push_back(c);
-        ++size;
-      } else {
-        d.digits[size++] = c;
-      }
+      if (size == Decimal::kMost) [[unlikely]]
+        return long_decimal(t, d);
+      d.digits[size++] = c;
       if (!fraction) ++point;
     } else if (c == '.' && !fraction) {
       fraction = true;
@@ -151,7 +174,7 @@ bool plain_decimal(std::string_view text, Decimal& d) {
   }
   if (!any) return false;
   d.negative = negative;
-  d.long_digits = longer ? g_long_digits.data() : nullptr;
+  d.long_digits = nullptr;
   d.size = size;
   d.point = size == 0 ? 0 : point;
   return true;

@@ -483,7 +483,7 @@ Plan::Built Plan::build(const SourceFields& source_fields, std::string_view& lin
   line = {};
   std::size_t used = 0;
   // Source field `field` as it stands, quoted as field k was.
-  auto plain = [&](std::size_t field, std::size_t k) {
+  auto plain = [&](std::size_t field, std::size_t k) __attribute__((always_inline)) {
     const std::string_view v = fields.text(field);
     if (used + v.size() + 3 + kCopySlack > record.size()) {
       record.resize(std::max(used + v.size() + 3 + kCopySlack, 2 * record.size()));
