@@ -232,14 +232,15 @@ TEST_F(VerticalformTest, WritesTheCommandLinesBytesWithEveryByteValue) {
     SCOPED_TRACE(compress ? "compressed" : "plain");
     const std::string gui = dir.file(compress ? "gui-c.txt" : "gui.txt");
     const std::string cli = dir.file(compress ? "cli-c.txt" : "cli.txt");
-    // The last field is never closed: written, and said at the end (exit status 1).
+    // The line cut of its blanks, ` "lead,"blank` opens a quoted field on line 12 that is
+    // never closed: written, and said at the end (exit status 1).
     platform.boxes.clear();
     platform.answer(BoxAnswer::Ok);
     if (gone()) open();
     if (compress) tick_compress();
     execute_with(window, dir.file("in.txt"), gui);
     EXPECT_FALSE(gone()) << "a run with a fault to tell leaves the window open";
-    EXPECT_EQ(platform.boxes, std::vector<ShownBox>{exclamation(open_field_message(13).c_str())});
+    EXPECT_EQ(platform.boxes, std::vector<ShownBox>{exclamation(open_field_message(12).c_str())});
     std::vector<std::string> args{"comma-to-vertical", dir.file("in.txt"), cli};
     if (compress) args.insert(args.begin() + 1, "--compress");
     EXPECT_FALSE(run_cli(args));
