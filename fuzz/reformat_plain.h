@@ -145,9 +145,9 @@ inline bool field_value(const textmill::SpecCells& c, std::size_t k, const Recor
 inline Outcome record(const textmill::Snapshot& s, const Record& r) {
   using namespace textmill;
   Outcome out;
-  const std::size_t capacity = s.rows.size() + 1;
-  for (std::size_t k = 1; k <= s.rows.size(); ++k) {
-    const SpecCells& c = s.rows[k - 1];
+  const std::size_t capacity = s.capacity();
+  for (std::size_t k = 1; k <= s.last_row(); ++k) {
+    const SpecCells c = s.cells(k);
     if (c.empty()) continue;
     std::string v;
     if (!field_value(c, k, r, capacity, v, out.mask_errors)) {

@@ -22,8 +22,10 @@
 #include "fixedwidth/fixed_to_comma.h"
 #include "framework/file_status.h"
 #include "framework/line_reader.h"
+#include "framework/name_checks.h"
 #include "framework/number_value.h"
 #include "framework/output_file.h"
+#include "framework/record.h"
 #include "framework/run.h"
 #include "reformat/reformat_run.h"
 #include "reformat/spec_model.h"
@@ -92,9 +94,17 @@ std::vector<std::string> parse_operands(std::span<const std::string> args,
   return parse_operands(args, std::span<const Option>(options.begin(), options.size()));
 }
 
-// SOURCE DEST, --append and the command's own options.
-FileArgs parse_files(std::span<const std::string> args,
-                     std::initializer_list<Option> options = {}) {
+// A SOURCE or DEST that is empty or blanks only is refused first, as the window's
+// Execute refuses an empty box.
+void check_names(NameChecks checks, std::string_view source, std::string_view dest) {
+  if (const std::optional<std::string_view> m = missing_name(checks, source, dest)) {
+    throw Failure{std::string(*m)};
+  }
+}
+
+// SOURCE DEST, --append and the command's own options; names checked as `checks` says.
+FileArgs parse_files(std::span<const std::string> args, std::initializer_list<Option> options = {},
+                     NameChecks checks = NameChecks::Standard) {
   FileArgs f;
   std::vector<Option> all(options);
   all.push_back({"--append", &f.append, nullptr});
@@ -102,6 +112,7 @@ FileArgs parse_files(std::span<const std::string> args,
   if (operands.size() != 2) throw UsageError{"expected SOURCE and DEST"};
   f.source = operands[0];
   f.dest = operands[1];
+  check_names(checks, f.source, f.dest);
   return f;
 }
 
@@ -137,12 +148,29 @@ bool open_source(Reader& in, const std::string& source) {
   return true;
 }
 
+// True when "-" (standard input as SOURCE, standard output as DEST) is the same regular
+// file as the other name, or both are: a run would read what it writes.
+bool standard_stream_is_other(const std::string& source, const std::string& dest) {
+  const bool in = source == "-";
+  const bool out = dest == "-";
+  if (in && out) return same_regular_file(STDIN_FILENO, STDOUT_FILENO);
+  if (in) return same_regular_file(STDIN_FILENO, dest);
+  if (out) return same_regular_file(STDOUT_FILENO, source);
+  return false;
+}
+
+// SOURCE and DEST reach one file: the names alike (blanks and letter case aside), one
+// file under two names, or "-" that is the other file.
+bool one_file(const std::string& source, const std::string& dest) {
+  if (source == "-" || dest == "-") return standard_stream_is_other(source, dest);
+  return same_name(source, dest) || same_file(source, dest);
+}
+
 // The Execute checks before anything is opened: two names for one file, then a
 // destination that is not empty, refused with the window's question without --append.
 void check_files(const FileArgs& f, const std::string& append_question = {}) {
   const bool to_stdout = f.dest == "-";
-  if (f.source != "-" && !to_stdout &&
-      (same_name(f.source, f.dest) || same_file(f.source, f.dest))) {
+  if (one_file(f.source, f.dest)) {
     throw Failure{"Destination and Source files must have different names."};
   }
   if (!to_stdout && !f.append) {
@@ -188,9 +216,12 @@ int run_files(const FileArgs& f, const Runner& run, const Texts& texts = {}) {
 }
 
 int run_standard(const FileArgs& f, LineMethod& method) {
-  return run_files(f, [&method](LineReader& source, OutputFile& dest, RunHost& host) {
+  const int status = run_files(f, [&method](LineReader& source, OutputFile& dest, RunHost& host) {
     return run_lines(source, dest, method, host);
   });
+  // A fault of the source that did not stop the run: the output stays, the status tells.
+  if (const std::string note = method.end_note(); !note.empty()) throw Failure{note};
+  return status;
 }
 
 int tab_to_comma(std::span<const std::string> args) {
@@ -212,15 +243,18 @@ int misc_to_comma(std::span<const std::string> args) {
 
 int comma_to_vertical(std::span<const std::string> args) {
   bool compress = false;
-  FileArgs f = parse_files(args, {{"--compress", &compress, nullptr}});
+  FileArgs f = parse_files(args, {{"--compress", &compress, nullptr}}, NameChecks::Vertical);
   Texts texts;
   texts.append_question = f.dest + " is not empty.  OK to append? ";
-  return run_files(
+  std::uint64_t open_field_line = 0;
+  const int status = run_files(
       f,
-      [compress](LineReader& source, OutputFile& dest, RunHost& host) {
-        return run_comma_to_vertical(source, dest, compress, host);
+      [compress, &open_field_line](LineReader& source, OutputFile& dest, RunHost& host) {
+        return run_comma_to_vertical(source, dest, compress, host, &open_field_line);
       },
       texts);
+  if (open_field_line != 0) throw Failure{open_field_message(open_field_line)};
+  return status;
 }
 
 int vertical_to_comma(std::span<const std::string> args) {
@@ -267,7 +301,8 @@ class ReformatCliHost final : public ReformatHost {
   void show_progress(double /*fraction*/) override {}
   void message(Message kind, std::string_view text) override {
     if (kind == Message::MaskError) {
-      std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+      std::fwrite(text.data(), 1, text.size(), stderr);  // a NUL in a value too
+      std::fputc('\n', stderr);
     }
   }
   void clear_stop() override { g_stop = 0; }
@@ -297,42 +332,40 @@ int reformat(std::span<const std::string> args) {
   }
   if (!spec) throw UsageError{"--spec is required"};
   if (operands.empty() || operands.size() > 2) throw UsageError{"expected SOURCE and DEST"};
-  ReformatJob job;
-  job.source_path = operands[0];
-  // The first line gives the rows and the run reads it again: standard input will not do.
-  if (job.source_path == "-") throw UsageError{"SOURCE must be a file, not standard input"};
+  const std::string source_path = operands[0];
+  check_names(NameChecks::Standard, source_path, operands.size() == 2 ? operands[1] : "-");
+  std::string output_path;
   if (operands.size() == 2) {
-    job.output_path = operands[1] == "-" ? "/dev/stdout" : operands[1];
+    output_path = operands[1] == "-" ? "/dev/stdout" : operands[1];
   } else {
     // The window's work file: TEMP.TXT in the program directory.
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) throw Failure{"Cannot find the program directory: " + ec.message()};
-    job.output_path = program_values_for(exe.string()).directory + std::string(kTempFileName);
+    output_path = program_values_for(exe.string()).directory + std::string(kTempFileName);
   }
-  if (same_name(job.source_path, job.output_path) || same_file(job.source_path, job.output_path)) {
+  if (one_file(source_path, operands.size() == 2 ? operands[1] : output_path)) {
     throw Failure{"Destination and Source files must have different names."};
   }
-  // The rows as the window builds them when SOURCE is opened as its ASCII file, then
-  // the spec file loaded into them as Open does.
-  SpecModel model;
-  {
-    LineReader sample;
-    if (!sample.open(job.source_path)) {
-      throw Failure{"Cannot open the source file " + job.source_path + ": " +
-                    sample.error()->description()};
-    }
-    std::string_view first;
-    if (!sample.read_line(first)) first = {};
-    model.build_from_sample(first, &sample);
+  // The source is read once: its first record gives the rows their number (as the
+  // window builds them when SOURCE is opened as its ASCII file), the spec file is loaded
+  // into them as Open does, and the run goes on from that record.
+  LineReader source;
+  if (!open_source(source, source_path)) {
+    throw Failure{"Cannot open the source file " + source_path + ": " +
+                  source.error()->description()};
   }
+  FirstRecord first;
+  if (!read_first_record(source, first)) {
+    throw Failure{source.error()->path + ": " + source.error()->description()};
+  }
+  Snapshot snapshot;
   std::string why;
-  if (!read_spec_file(*spec, model, &why)) {
+  if (!snapshot_from_spec_file(*spec, first.fields.size(), snapshot, &why)) {
     throw Failure{"Cannot read the spec file " + *spec + ": " + why};
   }
-  job.snapshot = take_snapshot(model);
   ReformatCliHost host(append);
-  const ReformatResult r = run_reformat(job, host);
+  const ReformatResult r = run_reformat(snapshot, source, &first, output_path, host);
   switch (r.end) {
     case ReformatEnd::Completed:
       return kOk;
@@ -426,12 +459,17 @@ int comma_to_fixed(std::span<const std::string> args) {
 // SOURCE DEST of a utility that writes a new file.
 std::pair<std::string, std::string> source_and_dest(const std::vector<std::string>& operands) {
   if (operands.size() != 2) throw UsageError{"expected SOURCE and DEST"};
+  // The window's checks 1 and 2 come before its own (length, width, strings).
+  check_names(NameChecks::Utility, operands[0], operands[1]);
   return {operands[0], operands[1]};
 }
 
 // The last checks of the utility windows: different names, and a destination that does
 // not exist yet.
 void check_new_dest(const std::string& source, const std::string& dest) {
+  if (standard_stream_is_other(source, dest)) {
+    throw Failure{"Please use different name for destination file."};
+  }
   if (dest == "-") return;
   if (source != "-" && same_name(source, dest)) {
     throw Failure{"Please use different name for destination file."};
@@ -518,6 +556,7 @@ int combine_files(std::span<const std::string> args) {
   if (files.empty()) throw UsageError{"expected at least one FILE"};
   std::string target;
   std::string target_name;
+  for (const std::string& f : files) check_names(NameChecks::Standard, f, into.value_or("-"));
   if (into) {
     target = *into;
     target_name = *into;
@@ -528,8 +567,10 @@ int combine_files(std::span<const std::string> args) {
     target = work_file_path(program_values_for(std::string_view(exe, std::size_t(n))).directory);
     target_name = std::string(kWorkFileName);
   }
+  // Every FILE against the target before anything is appended: its own name, another
+  // name for it (also while it does not exist yet), or standard input that is the target.
   for (const std::string& f : files) {
-    if (f != "-" && is_same_target(f, target)) {
+    if (f == "-" ? same_regular_file(STDIN_FILENO, target) : is_same_target(f, target)) {
       throw Failure{into ? target_name +
                                " cannot be appended to itself.  Please select another file."
                          : std::string(kSelfAppendMessage)};
@@ -539,10 +580,14 @@ int combine_files(std::span<const std::string> args) {
     throw Failure{target_name +
                   " is not empty.  OK to APPEND?\n(nothing written; give --append to add to it)"};
   }
-  for (const std::string& f : files) {
-    if (const std::optional<IoError> e = append_file(f, target)) {
-      throw Failure{e->path + ": " + e->description()};
-    }
+  const CombineResult r = append_files(files, target, &g_stop);
+  if (r.failure) {
+    throw Failure{r.failure->path + ": " + r.failure->description()};
+  }
+  if (r.stopped) {
+    std::fprintf(stderr, "Stopped after %zu of %zu files; they are kept, whole.\n", r.appended,
+                 files.size());
+    return kFailure;
   }
   return kOk;
 }
@@ -572,7 +617,7 @@ const Command kCommands[] = {
      fixed_restructure},
     {"reformat", "Comma-delimited records rewritten by a spec file (.asc) of the Reformat window.",
      "--spec FILE.asc [--append] SOURCE [DEST]   (without DEST: TEMP.TXT in the program "
-     "directory; DEST '-' is standard output)",
+     "directory; '-' for standard input or output)",
      reformat},
     {"combine-files", "Whole files appended, in order, to WORKFILE.TXT or another file.",
      "[--into FILE] [--append] FILE...   (an existing target needs --append; '-' standard input)",

@@ -85,7 +85,9 @@ int main(int argc, char** argv) {
                    c.usage.data());
       return kUsage;
     } catch (const Failure& e) {
-      std::fprintf(stderr, "%s\n", e.message.c_str());
+      // The whole text, a NUL in a field value included.
+      std::fwrite(e.message.data(), 1, e.message.size(), stderr);
+      std::fputc('\n', stderr);
       return kFailure;
     } catch (const std::bad_alloc&) {
       // The files were closed on the way here, each at a whole record.

@@ -8,6 +8,7 @@
 #include "delimited/comma_to_vertical.h"
 #include "framework/gui_run_host.h"
 #include "framework/platform.h"
+#include "framework/record.h"
 
 namespace textmill {
 
@@ -64,6 +65,7 @@ void Verticalform::execute() {
     return;
   }
   RunResult result;
+  std::uint64_t open_field_line = 0;
   {
     BusyPointer busy(platform());
     // The size is asked before anything is opened, so a refused Execute creates no file.
@@ -78,10 +80,16 @@ void Verticalform::execute() {
     OutputFile dest;
     if (!open_files(source, dest)) return;
     GuiRunHost host(*this, false);
-    result = run_comma_to_vertical(source, dest, compress_box_->isChecked(), host);
+    result =
+        run_comma_to_vertical(source, dest, compress_box_->isChecked(), host, &open_field_line);
   }
   if (result.end == RunEnd::Abandoned) return;
   report_failure(result.last_error, result.records_missing);
+  if (open_field_line != 0) {
+    platform().message_box(this, QString::fromStdString(open_field_message(open_field_line)),
+                           BoxIcon::Exclamation, BoxButtons::Ok);
+    return;
+  }
   // A run that went through without a failure has done its job: the window goes.
   if (result.end == RunEnd::Exhausted && !result.last_error) frame()->close();
 }

@@ -15,25 +15,8 @@
 namespace textmill {
 
 std::optional<std::uint64_t> group_size_of(std::string_view text) {
-  // The number rules of every box (blanks ignored anywhere), but the whole text must be
-  // the number: "3 lines" or "abc" are no group size.
-  bool digit = false;
-  bool point = false;
-  bool first = true;
-  for (char c : text) {
-    if (c == ' ' || c == '\t' || c == '\n') continue;
-    if (c >= '0' && c <= '9') {
-      digit = true;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else if (c == '+' && first) {
-      // a leading plus sign is allowed
-    } else {
-      return std::nullopt;
-    }
-    first = false;
-  }
-  if (!digit) return std::nullopt;
+  // The number rules of every box: the number at the start of the text ("20abc" is 20,
+  // "abc" is 0, no group size).
   const double value = std::floor(number_value(text));
   if (!(value >= 1)) return std::nullopt;
   constexpr double kMost = 9.0e18;  // more lines than any file holds

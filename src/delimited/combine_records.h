@@ -20,8 +20,8 @@ namespace textmill {
 inline constexpr std::string_view kGroupSizeMessage =
     "Please specify the Number of Records: a whole number of 1 or more.";
 
-// The group size a box text gives: a number (blanks ignored, a fraction cut off) of at
-// least 1; nothing for any other text.
+// The group size a box text gives: the number at its start (blanks ignored, a fraction
+// cut off), when it is at least 1; nothing otherwise.
 [[nodiscard]] std::optional<std::uint64_t> group_size_of(std::string_view text);
 
 // Runs over `source` into `dest` (both open), then closes both. `group_size` is called

@@ -101,9 +101,10 @@ RunEnd vertical_block(std::string_view line, LineSource* joins, bool compress, R
   return joined_rest(text.substr(r.open), joins, compress, host, blocks, block);
 }
 
-RunResult run_comma_to_vertical(LineReader& source, OutputFile& dest, bool compress,
-                                RunHost& host) {
+RunResult run_comma_to_vertical(LineReader& source, OutputFile& dest, bool compress, RunHost& host,
+                                std::uint64_t* open_field_line) {
   RunResult result;
+  if (open_field_line != nullptr) *open_field_line = 0;
   std::string block;  // a block with line joins
   std::string_view line;
   while (source.read_line(line)) {
@@ -122,7 +123,10 @@ RunResult run_comma_to_vertical(LineReader& source, OutputFile& dest, bool compr
       continue;
     }
     block.assign(room, r.size);
-    result.end = joined_rest(text.substr(r.open), &source, compress, &host, result.records, block);
+    const std::uint64_t opened = source.line_number();
+    WatchedJoins joins(source);
+    result.end = joined_rest(text.substr(r.open), &joins, compress, &host, result.records, block);
+    if (joins.ended_open() && open_field_line != nullptr) *open_field_line = opened;
     if (result.end != RunEnd::Exhausted) break;
     if (source.error()) break;  // cut short by a failed read or the limit: no record
     if (!block.empty()) {

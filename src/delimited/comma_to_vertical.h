@@ -22,7 +22,10 @@ RunEnd vertical_block(std::string_view line, LineSource* joins, bool compress, R
                       std::uint64_t blocks, std::string& block);
 
 // Runs over every line of `source` into `dest` (both open), then closes both. A failing
-// write does not stop the run; RunResult::records counts the blocks written.
-RunResult run_comma_to_vertical(LineReader& source, OutputFile& dest, bool compress, RunHost& host);
+// write does not stop the run; RunResult::records counts the blocks written. When the
+// source ends inside a quoted field, `open_field_line` (may be null) gets the source line
+// it opened on (else 0).
+RunResult run_comma_to_vertical(LineReader& source, OutputFile& dest, bool compress, RunHost& host,
+                                std::uint64_t* open_field_line = nullptr);
 
 }  // namespace textmill

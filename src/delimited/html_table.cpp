@@ -92,8 +92,15 @@ void HtmlTable::line(std::string_view text, LineReader& source, RecordSink& out)
     return;
   }
   row_.assign(room, r.size);  // the room is left unfinished: the row is written whole
-  joined_cells(text.substr(r.open), &source, row_);
+  const std::uint64_t opened = source.line_number();
+  WatchedJoins joins(source);
+  joined_cells(text.substr(r.open), &joins, row_);
+  if (joins.ended_open()) open_field_line_ = opened;
   out.write_record(row_);
+}
+
+std::string HtmlTable::end_note() const {
+  return open_field_line_ != 0 ? open_field_message(open_field_line_) : std::string();
 }
 
 }  // namespace textmill

@@ -4,6 +4,7 @@
 // unchanged (no HTML escaping); a quoted field open at the end of a line continues on
 // the next lines, which then belong to the same row.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,9 +18,12 @@ void html_row(std::string_view record, LineSource* joins, std::string& out);
 class HtmlTable final : public LineMethod {
  public:
   void line(std::string_view text, LineReader& source, RecordSink& out) override;
+  // A quoted field still open at the end of the source, naming the line it opened on.
+  [[nodiscard]] std::string end_note() const override;
 
  private:
   std::string row_;
+  std::uint64_t open_field_line_ = 0;  // 0: none
 };
 
 }  // namespace textmill

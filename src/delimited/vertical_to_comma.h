@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/run.h"
 
@@ -20,11 +21,18 @@ class VerticalToComma final : public LineMethod {
 
  private:
   void flush(RecordSink& out);
+  // Moves the bytes gathered in pending_ to spilled_.
+  void spill();
   // The record gathered so far, each field as ,"line" (so it begins with a comma): the
-  // first `used_` bytes of `pending_`.
+  // pieces in `spilled_`, then the first `used_` bytes of `pending_`. A group of more
+  // than about a megabyte is kept in pieces rather than one growing buffer, whose every
+  // doubling would hold the old and the new copy at once: a huge group then needs its
+  // own size here and once more in the output file's buffer.
   std::string pending_;
   std::size_t used_ = 0;
   std::uint64_t lines_ = 0;  // lines seen, for naming the one where a group grows too long
+  std::vector<std::string> spilled_;
+  std::size_t spilled_bytes_ = 0;
 };
 
 }  // namespace textmill

@@ -258,6 +258,11 @@ void ToolWindow::execute() {
   if (!open_files(source, dest)) return;
   const RunResult result = run_standard(source, dest, *method);
   report_failure(result.last_error, result.records_missing);
+  // A fault of the source that the run went past (the output is kept).
+  if (const std::string note = method->end_note();
+      !note.empty() && result.end != RunEnd::Abandoned) {
+    platform_.message_box(this, QString::fromStdString(note), BoxIcon::Exclamation, BoxButtons::Ok);
+  }
 }
 
 }  // namespace textmill

@@ -95,6 +95,26 @@ bool same_file(const std::string& a, const std::string& b) {
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+namespace {
+
+bool same_regular(const struct stat& a, const struct stat& b) {
+  return S_ISREG(a.st_mode) && S_ISREG(b.st_mode) && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+}  // namespace
+
+bool same_regular_file(int fd, const std::string& path) {
+  struct stat sa {};
+  struct stat sb {};
+  return ::fstat(fd, &sa) == 0 && ::stat(path.c_str(), &sb) == 0 && same_regular(sa, sb);
+}
+
+bool same_regular_file(int fd_a, int fd_b) {
+  struct stat sa {};
+  struct stat sb {};
+  return ::fstat(fd_a, &sa) == 0 && ::fstat(fd_b, &sb) == 0 && same_regular(sa, sb);
+}
+
 std::string_view trim_blanks(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);

@@ -60,6 +60,12 @@ void set_record_limit(std::uint64_t bytes);
 // through a relative path, a link or a second hard link.
 [[nodiscard]] bool same_file(const std::string& a, const std::string& b);
 
+// True when the open descriptor `fd` (standard input or output given as "-") is a
+// regular file that `path` reaches too. Terminals and pipes are never the same file.
+[[nodiscard]] bool same_regular_file(int fd, const std::string& path);
+// True when both descriptors are open on one regular file.
+[[nodiscard]] bool same_regular_file(int fd_a, int fd_b);
+
 // The name comparison of the Execute checks: leading and trailing blanks removed,
 // letter case ignored (ASCII).
 [[nodiscard]] bool same_name(std::string_view a, std::string_view b);

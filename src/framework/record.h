@@ -71,4 +71,27 @@ class FieldSplitter {
   std::uint64_t joins_ = 0;
 };
 
+// The line joins of one record, from `reader`, noting a source that ended while a
+// quoted field was still open: not one whose read failed or was interrupted, which the
+// run reports as what it is.
+class WatchedJoins final : public LineSource {
+ public:
+  explicit WatchedJoins(LineReader& reader) : reader_(reader) {}
+  [[nodiscard]] bool read_line(std::string_view& line) override {
+    if (reader_.read_line(line)) return true;
+    ended_open_ = !reader_.error() && !reader_.interrupted();
+    return false;
+  }
+  [[nodiscard]] bool ended_open() const { return ended_open_; }
+
+ private:
+  LineReader& reader_;
+  bool ended_open_ = false;
+};
+
+// The end-of-run report of a source that ended inside the quoted field opened on
+// source line `line`: the records were written, the last one holding the rest of the
+// file.
+[[nodiscard]] std::string open_field_message(std::uint64_t line);
+
 }  // namespace textmill

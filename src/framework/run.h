@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "framework/file_status.h"
@@ -75,6 +76,9 @@ class LineMethod {
   // False for a method that never reads from `source` nor asks it anything: the run
   // then hands it lines straight from the reader's buffer, much cheaper for short ones.
   [[nodiscard]] virtual bool uses_source() const { return true; }
+  // A fault of the source that did not stop the run, for the end-of-run report (the
+  // output is kept); empty when there was none.
+  [[nodiscard]] virtual std::string end_note() const { return {}; }
 };
 
 enum class RunEnd { Exhausted, Stopped, Abandoned };

@@ -153,7 +153,10 @@ class Asciiform::RunHost final : public ReformatHost {
   void show_progress(double fraction) override { w_.show_progress(fraction); }
   void message(Message kind, std::string_view text) override {
     if (kind != Message::MaskError) w_.run_ended();  // pointer, STOP and bar go first
-    w_.platform_.message_box(&w_, qstring(text),
+    // A NUL in a field value shows as a visible stand-in rather than ending the text.
+    QString shown = qstring(text);
+    shown.replace(QChar(u'\0'), QChar(0x2400));
+    w_.platform_.message_box(&w_, shown,
                              kind == Message::Completed ? BoxIcon::None : BoxIcon::Exclamation,
                              BoxButtons::Ok);
   }

@@ -17,6 +17,12 @@ struct Decimal {
   int size = 0;  // digits used
   char digits[kMost] = {};
   int point = 0;
+  // A number written with more than kMost digits keeps them all here instead (a
+  // scratch string of the thread's, valid until the next number is read).
+  const char* long_digits = nullptr;
+  [[nodiscard]] char digit(int j) const {
+    return long_digits != nullptr ? long_digits[j] : digits[j];
+  }
 };
 
 namespace {
@@ -101,8 +107,42 @@ void append_two(int v, std::string& out) {
   out.push_back(static_cast<char>('0' + v % 10));
 }
 
-// The exact digits of a text that reads as a number without an exponent and has at
-// most 15 significant digits; false for any other text.
+// The digits of a number written with more than Decimal::kMost of them.
+thread_local std::string g_long_digits;
+
+// plain_decimal for a number of more than Decimal::kMost digits (`t` trimmed): the
+// digits kept in g_long_digits. Out of line: most numbers never come here.
+[[gnu::noinline]] bool long_decimal(std::string_view t, Decimal& d) {
+  g_long_digits.clear();
+  int point = 0;
+  bool negative = false;
+  std::size_t i = 0;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+  bool fraction = false;
+  for (; i < t.size(); ++i) {
+    const char c = t[i];
+    if (c >= '0' && c <= '9') {
+      if (g_long_digits.empty() && c == '0') {
+        if (fraction) --point;
+        continue;
+      }
+      g_long_digits.push_back(c);
+      if (!fraction) ++point;
+    } else if (c == '.' && !fraction) {
+      fraction = true;
+    } else {
+      return false;
+    }
+  }
+  d.negative = negative;
+  d.size = static_cast<int>(g_long_digits.size());
+  d.point = point;
+  d.long_digits = g_long_digits.data();
+  return true;
+}
+
+// The exact digits of a text that reads as a number without an exponent, however many
+// there are; false for any other text.
 bool plain_decimal(std::string_view text, Decimal& d) {
   std::string_view t = trim_blanks(text);
   // Counted in locals and stored at the end: a digit stored through `d` could alias
@@ -122,7 +162,8 @@ bool plain_decimal(std::string_view text, Decimal& d) {
         if (fraction) --point;  // a leading zero of the fraction
         continue;
       }
-      if (size == Decimal::kMost) return false;
+      if (size == Decimal::kMost) [[unlikely]]
+        return long_decimal(t, d);
       d.digits[size++] = c;
       if (!fraction) ++point;
     } else if (c == '.' && !fraction) {
@@ -133,6 +174,7 @@ bool plain_decimal(std::string_view text, Decimal& d) {
   }
   if (!any) return false;
   d.negative = negative;
+  d.long_digits = nullptr;
   d.size = size;
   d.point = size == 0 ? 0 : point;
   return true;
@@ -145,6 +187,7 @@ void double_decimal(double x, Decimal& d) {
   d.negative = x < 0;
   d.size = 0;
   d.point = 0;
+  d.long_digits = nullptr;
   if (x == 0) return;
   char buf[64];
   auto [end, ec] =
@@ -189,7 +232,7 @@ Places decimal_places(const Decimal& d, int frac, int min_whole, std::string& bu
   char* w = buf.data() + (room - wn);
   char* f = buf.data() + room;
   // Place j (0 the first digit of d) is d's digit there, or a zero beyond them.
-  auto place = [&](int j) { return j >= 0 && j < m ? d.digits[j] : '0'; };
+  auto place = [&](int j) { return j >= 0 && j < m ? d.digit(j) : '0'; };
   for (int q = 0; q < wn; ++q) w[q] = place(q);
   for (int i = 0; i < frac; ++i) f[i] = place(point + i);
   int digits = wn;
@@ -394,6 +437,12 @@ Pattern::Pattern(std::string_view pattern) {
 
 void Pattern::format(std::string_view value, std::string& out) const {
   if (value.empty()) return;
+  // No digit or date placeholder (a typo such as "upper case"): nothing to put a value
+  // into, so it stays as it is rather than becoming the pattern's text.
+  if (!is_number_ && !is_date_) {
+    out.append(value);
+    return;
+  }
   Decimal d;
   if (!is_date_ && plain_decimal(value, d)) {
     format_number(d, out);

@@ -44,7 +44,7 @@ class Pattern {
  public:
   explicit Pattern(std::string_view pattern);
   // Appends `value` formatted by the pattern to `out` (the value itself when it is
-  // neither a number nor a date).
+  // neither a number nor a date, or when the pattern has no placeholder for either).
   void format(std::string_view value, std::string& out) const;
 
   struct Token {

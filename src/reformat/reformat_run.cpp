@@ -30,16 +30,68 @@ std::string numeric_message(std::string_view value) {
   return "Non-numeric field in numeric designated field (" + std::string(value) + ")";
 }
 
+namespace {
+
+// Row k as a sample record leaves it: lineup "k" and a space (then the sample), nothing
+// else. The run takes source field k as it stands.
+bool sample_row(const SpecCells& c, std::size_t k) {
+  if (!c.text.empty() || !c.format.empty()) return false;
+  const std::string number = std::to_string(k);
+  return c.lineup.size() > number.size() && c.lineup.compare(0, number.size(), number) == 0 &&
+         c.lineup[number.size()] == ' ';
+}
+
+// Rows 1..last, where row(k) gives row k's cells; the sample rows at the end counted.
+template <class Row>
+Snapshot snapshot_of(std::size_t last, const Row& row) {
+  std::size_t kept = last;
+  while (kept > 0 && sample_row(row(kept), kept)) --kept;
+  Snapshot s;
+  s.rows.reserve(kept);
+  for (std::size_t k = 1; k <= kept; ++k) s.rows.push_back(row(k));
+  s.plain_rows = last - kept;
+  return s;
+}
+
+}  // namespace
+
 Snapshot take_snapshot(const SpecModel& model) {
   std::size_t last = model.row_count();
   while (last > 0 && model.row(last).cells.lineup.empty() && model.row(last).cells.text.empty()) {
     --last;
   }
   last = std::max(last, model.sample_fields());
-  Snapshot s;
-  s.rows.reserve(last);
-  for (std::size_t k = 1; k <= last; ++k) s.rows.push_back(model.row(k).cells);
-  return s;
+  return snapshot_of(last,
+                     [&model](std::size_t k) -> const SpecCells& { return model.row(k).cells; });
+}
+
+bool snapshot_from_spec_file(const std::string& spec_path, std::size_t sample_fields,
+                             Snapshot& snapshot, std::string* error) {
+  // The grid has n + 19 rows; the file replaces the first of them, one a line.
+  std::vector<SpecCells> loaded;
+  LineReader reader;
+  if (!reader.open(spec_path)) {
+    if (error != nullptr) *error = reader.error()->description();
+    return false;
+  }
+  const std::size_t grid = sample_fields + kSpareRows;
+  std::string_view line;
+  while (loaded.size() < grid && reader.read_line(line)) loaded.push_back(spec_cells_of(line));
+  const std::optional<IoError> failed = reader.error();
+  reader.close();
+  if (failed) {
+    if (error != nullptr) *error = failed->description();
+    return false;
+  }
+  std::size_t last = loaded.size();
+  while (last > 0 && loaded[last - 1].lineup.empty() && loaded[last - 1].text.empty()) --last;
+  last = std::max(last, sample_fields);
+  const std::size_t from_file = std::min(last, loaded.size());
+  snapshot =
+      snapshot_of(from_file, [&](std::size_t k) -> const SpecCells& { return loaded[k - 1]; });
+  // Rows the file did not reach keep the sample's lineup, "k  sample": counted only.
+  snapshot.plain_rows += last - from_file;
+  return true;
 }
 
 struct Plan::Row {
@@ -106,7 +158,8 @@ class JoinSource final : public LineSource {
   bool read_line(std::string_view& line) override {
     fields_.keep();  // the fields given so far point into the line the read may overwrite
     if (reader_.read_line(line)) return true;
-    ended_ = true;
+    // A failed or interrupted read is reported as what it is, not as an open field.
+    ended_ = !reader_.error() && !reader_.interrupted();
     return false;
   }
   [[nodiscard]] bool ended_early() const { return ended_; }
@@ -223,7 +276,8 @@ Split split_line(std::string_view line, std::size_t most, SourceFields& fields) 
 
 }  // namespace
 
-Plan::Plan(const Snapshot& snapshot) : capacity_(snapshot.capacity()) {
+Plan::Plan(const Snapshot& snapshot)
+    : plain_rows_(snapshot.plain_rows), capacity_(snapshot.capacity()) {
   rows_.resize(snapshot.rows.size());
   for (std::size_t i = 0; i < snapshot.rows.size(); ++i) {
     const SpecCells& c = snapshot.rows[i];
@@ -400,6 +454,10 @@ std::string_view Plan::value(const Row& r, const SourceFields& fields, ReformatH
 
 Plan::Built Plan::field_value(std::size_t k, const SourceFields& fields, std::string& value,
                               ReformatHost* host) const {
+  if (k > rows_.size() && k - rows_.size() <= plain_rows_) {
+    value.assign(fields.text(k));
+    return {};
+  }
   const Row& r = rows_.at(k - 1);
   if (!r.error.empty()) return {Status::Error, r.error};
   value.assign(this->value(r, fields, host));
@@ -424,24 +482,28 @@ Plan::Built Plan::build(const SourceFields& source_fields, std::string_view& lin
   std::string& record = record_;
   line = {};
   std::size_t used = 0;
+  // Source field `field` as it stands, quoted as field k was.
+  auto plain = [&](std::size_t field, std::size_t k) __attribute__((always_inline)) {
+    const std::string_view v = fields.text(field);
+    if (used + v.size() + 3 + kCopySlack > record.size()) {
+      record.resize(std::max(used + v.size() + 3 + kCopySlack, 2 * record.size()));
+    }
+    char* p = record.data() + used;
+    if (fields.unquoted(k) && (v.empty() || number_text(v))) {
+      copy_value(p, v.data(), v.size(), fields.slack);
+      p += v.size();
+    } else {
+      *p = '"';
+      copy_value(p + 1, v.data(), v.size(), fields.slack);
+      p += 1 + v.size();
+      *p++ = '"';
+    }
+    *p++ = ',';
+    used = static_cast<std::size_t>(p - record.data());
+  };
   for (const Row& r : rows_) {
     if (r.plain) {
-      const std::string_view v = fields.text(r.field);
-      if (used + v.size() + 3 + kCopySlack > record.size()) {
-        record.resize(std::max(used + v.size() + 3 + kCopySlack, 2 * record.size()));
-      }
-      char* p = record.data() + used;
-      if (fields.unquoted(r.k) && (v.empty() || number_text(v))) {
-        copy_value(p, v.data(), v.size(), fields.slack);
-        p += v.size();
-      } else {
-        *p = '"';
-        copy_value(p + 1, v.data(), v.size(), fields.slack);
-        p += 1 + v.size();
-        *p++ = '"';
-      }
-      *p++ = ',';
-      used = static_cast<std::size_t>(p - record.data());
+      plain(r.field, r.k);
       continue;
     }
     if (r.skip) continue;
@@ -488,48 +550,93 @@ Plan::Built Plan::build(const SourceFields& source_fields, std::string_view& lin
     *p++ = ',';
     used = static_cast<std::size_t>(p - record.data());
   }
+  for (std::size_t k = rows_.size() + 1; k <= rows_.size() + plain_rows_; ++k) plain(k, k);
   if (used == 0) return {Status::Error, "no row of the specification gives a field"};
   line = std::string_view(record).substr(0, used - 1);  // without the final comma
   return {};
 }
 
+namespace {
+
+ReformatResult fail_with(ReformatResult& result, ReformatHost& host, ReformatEnd end,
+                         std::string message) {
+  result.end = end;
+  result.message = std::move(message);
+  host.message(ReformatHost::Message::Failure, result.message);
+  return result;
+}
+
+}  // namespace
+
+bool read_first_record(LineReader& source, FirstRecord& first) {
+  first = {};
+  std::string_view line;
+  if (source.read_line(line)) first.line = source.line_number();
+  if (source.error()) return false;
+  first.blank = first.line != 0 && blank_line(line);
+  first.bytes = line.size();
+  // Slots for the fields of the line counted first, so a record of millions of fields
+  // takes one slot each rather than up to twice as many.
+  {
+    FieldSplitter count(line, nullptr);
+    Field field;
+    std::size_t n = 0;
+    while (count.next(field)) ++n;
+    first.fields.reserve(n);
+  }
+  // Split as the window splits its sample: every field, a quoted one going on over the
+  // lines after it.
+  JoinSource joins(source, first.fields);
+  FieldSplitter splitter(line, &joins);
+  Field field;
+  while (splitter.next(field)) first.fields.add(field.text, !field.quoted);
+  first.open_at_end = joins.ended_early();
+  return !source.error();
+}
+
 ReformatResult run_reformat(const ReformatJob& job, ReformatHost& host) {
   ReformatResult result;
-  const Plan plan(job.snapshot);
-  auto fail = [&](ReformatEnd end, std::string message) {
-    result.end = end;
-    result.message = std::move(message);
-    host.message(ReformatHost::Message::Failure, result.message);
-    return result;
-  };
-
   LineReader source(job.block);
   if (!source.open(job.source_path)) {
-    return fail(ReformatEnd::ErrorStop, "Cannot open the source file " + job.source_path + ": " +
-                                            source.error()->description());
+    return fail_with(
+        result, host, ReformatEnd::ErrorStop,
+        "Cannot open the source file " + job.source_path + ": " + source.error()->description());
   }
   // Reading the file the run appends to would never end: each record read adds one.
   if (same_file(job.source_path, job.output_path)) {
     source.close();
-    return fail(ReformatEnd::ErrorStop, "The source file " + job.source_path +
-                                            " is the output file; the run would read its own "
-                                            "records without end. Copy it to another name first.");
+    return fail_with(result, host, ReformatEnd::ErrorStop,
+                     "The source file " + job.source_path +
+                         " is the output file; the run would read its own "
+                         "records without end. Copy it to another name first.");
   }
-  const std::optional<std::uint64_t> existing = file_size(job.output_path);
-  if (existing && *existing > 0 && !host.confirm_append(append_question(job.output_path))) {
+  return run_reformat(job.snapshot, source, nullptr, job.output_path, host);
+}
+
+ReformatResult run_reformat(const Snapshot& snapshot, LineReader& source, FirstRecord* first,
+                            const std::string& output_path, ReformatHost& host) {
+  ReformatResult result;
+  const Plan plan(snapshot);
+  auto fail = [&](ReformatEnd end, std::string message) {
+    return fail_with(result, host, end, std::move(message));
+  };
+  const std::optional<std::uint64_t> existing = file_size(output_path);
+  if (existing && *existing > 0 && !host.confirm_append(append_question(output_path))) {
     source.close();
     result.end = ReformatEnd::Declined;
     return result;
   }
   OutputFile out;
   out.set_stop_at_failure(true);  // the run ends at its first failure
-  if (!out.open_append(job.output_path)) {
+  if (!out.open_append(output_path)) {
     source.close();
     return fail(ReformatEnd::ErrorStop,
-                "Cannot open " + job.output_path + ": " + out.error()->description());
+                "Cannot open " + output_path + ": " + out.error()->description());
   }
 
-  SourceFields fields;
+  // The first record's fields, when it was read already, are the run's from the start.
+  SourceFields own_fields;
+  SourceFields& fields = first != nullptr ? first->fields : own_fields;
   fields.set_slack(true);  // views into the reader's lines, or padded copies
   fields.reserve(plan.capacity());
   JoinSource joins(source, fields);
@@ -537,7 +644,9 @@ ReformatResult run_reformat(const ReformatJob& job, ReformatHost& host) {
   std::optional<std::string> error;  // an error stop's description
   const double length = static_cast<double>(source.size());
   std::string_view line;
-  while (!source.at_end()) {
+  // The first record, read already and not blank, comes before the reader is asked again.
+  auto have_first = [first] { return first != nullptr && !first->done && first->line != 0; };
+  while (have_first() || !source.at_end()) {
     host.progress(result.records);
     if (host.abandoned()) {
       result.end = ReformatEnd::Abandoned;
@@ -548,30 +657,47 @@ ReformatResult run_reformat(const ReformatJob& job, ReformatHost& host) {
       result.end = ReformatEnd::Aborted;
       break;
     }
-    if (!source.read_line(line)) break;
-    if (blank_line(line)) continue;
-    const std::uint64_t line_no = source.line_number();
-    auto where = [line_no] { return "Error at source line " + std::to_string(line_no); };
-    fields.clear();
-    const Split split = split_line(line, plan.capacity(), fields);
-    bool too_many = split.too_many;
-    if (!too_many && split.open < line.size()) {
-      FieldSplitter splitter(line.substr(split.open), &joins);
-      Field field;
-      while (splitter.next(field)) {
-        if (fields.size() == plan.capacity()) {
-          too_many = true;
-          break;
+    std::uint64_t line_no = 0;
+    bool too_many = false;
+    bool open_at_end = false;
+    if (have_first()) {
+      first->done = true;
+      if (first->blank) continue;
+      // Its field count raised the rows to it, so it is never too many.
+      line_no = first->line;
+      open_at_end = first->open_at_end;
+      // Its values, quotes and commas: the record's size unless formats make it longer.
+      plan.reserve_record(first->bytes + 3 * fields.size() + 64);
+    } else {
+      if (!source.read_line(line)) break;
+      if (blank_line(line)) continue;
+      line_no = source.line_number();
+      fields.clear();
+      const Split split = split_line(line, plan.capacity(), fields);
+      too_many = split.too_many;
+      if (!too_many && split.open < line.size()) {
+        FieldSplitter splitter(line.substr(split.open), &joins);
+        Field field;
+        while (splitter.next(field)) {
+          if (fields.size() == plan.capacity()) {
+            too_many = true;
+            break;
+          }
+          fields.add(field.text, !field.quoted);
         }
-        fields.add(field.text, !field.quoted);
+      }
+      open_at_end = joins.ended_early();
+      if (line.size() > (std::size_t{1} << 20)) [[unlikely]] {
+        plan.reserve_record(line.size() + 3 * fields.size() + 64);
       }
     }
+    auto where = [line_no] { return "Error at source line " + std::to_string(line_no); };
     if (too_many) {
       error = where() + ": the record has more than " + std::to_string(plan.capacity()) +
               " fields, the most this specification takes (one more than its " +
               std::to_string(plan.capacity() - 1) + " rows).";
     }
-    if (!error && joins.ended_early()) {
+    if (!error && open_at_end) {
       error = where() + ": a quoted field is still open at the end of the file.";
     }
     if (error) break;
@@ -604,7 +730,7 @@ ReformatResult run_reformat(const ReformatJob& job, ReformatHost& host) {
     return fail(ReformatEnd::ErrorStop, e.path + ": " + e.description());
   }
   if (result.end == ReformatEnd::Completed) {
-    result.message = completion_message(job.output_path);
+    result.message = completion_message(output_path);
     host.message(ReformatHost::Message::Completed, result.message);
   }
   return result;

@@ -54,17 +54,31 @@ class ReformatHost : public RunHost {
   virtual void clear_stop() = 0;
 };
 
-// Rows 1..L of the specification, copied at the start of a run.
+// Rows 1..L of the specification, copied at the start of a run. The rows at the end
+// that still hold what a sample record put there (lineup "k  sample", nothing else)
+// are only counted: a record of a million fields needs no million rows of cells.
 struct Snapshot {
-  std::vector<SpecCells> rows;  // rows[k - 1] is row k; size() is L
-  [[nodiscard]] std::size_t last_row() const { return rows.size(); }
+  std::vector<SpecCells> rows;  // rows[k - 1] is row k, for k up to rows.size()
+  // Rows rows.size() + 1 .. L: each takes its own source field as it stands.
+  std::size_t plain_rows = 0;
+  [[nodiscard]] std::size_t last_row() const { return rows.size() + plain_rows; }
   // Capacity of the source field list: L + 1.
-  [[nodiscard]] std::size_t capacity() const { return rows.size() + 1; }
+  [[nodiscard]] std::size_t capacity() const { return last_row() + 1; }
+  // The cells of row k (1 <= k <= L); a counted row's as "k  ".
+  [[nodiscard]] SpecCells cells(std::size_t k) const {
+    return k <= rows.size() ? rows[k - 1] : SpecCells{std::to_string(k) + "  ", "", ""};
+  }
 };
 
 // L is the last row with a Destination Lineup or Text entry, raised to the sample
 // field count; rows after it are left out, even when they hold a Format entry.
 [[nodiscard]] Snapshot take_snapshot(const SpecModel& model);
+
+// The snapshot the window takes after building its rows from a sample record of
+// `sample_fields` fields and opening the spec file `spec_path` into them, made without
+// the rows themselves. False when the spec file cannot be read; `error` says why.
+[[nodiscard]] bool snapshot_from_spec_file(const std::string& spec_path, std::size_t sample_fields,
+                                           Snapshot& snapshot, std::string* error);
 
 class Plan;
 
@@ -153,6 +167,13 @@ class Plan {
 
   [[nodiscard]] std::size_t capacity() const { return capacity_; }
 
+  // Room for an output record of `bytes` made ahead: a huge record's buffer then grows
+  // once, to its size, rather than by doubling (when old and new copies are held at
+  // once). Records that need more still grow it.
+  void reserve_record(std::size_t bytes) const {
+    if (record_.size() < bytes) record_.resize(bytes);
+  }
+
   enum class Status { Ok, NumericStop, Error };
 
   // The outcome of building one output record.
@@ -187,6 +208,7 @@ class Plan {
   static std::size_t write(const Row& r, std::string_view v, char* out, ReformatHost* host);
 
   std::vector<Row> rows_;
+  std::size_t plain_rows_ = 0;  // rows after rows_ that take their own field as it stands
   std::size_t capacity_ = 0;
   // Reused from record to record, so a run allocates only while its longest values grow.
   mutable std::string merged_;
@@ -220,5 +242,27 @@ struct ReformatJob {
 // The whole run: opens the source, asks before appending to a non-empty output, runs
 // every record, closes both files and shows the closing message.
 ReformatResult run_reformat(const ReformatJob& job, ReformatHost& host);
+
+// The first record of a source, split as the run splits it, for a run whose rows are
+// made from it (the command line's): the source is read once, this record included,
+// so a pipe does as well as a file.
+struct FirstRecord {
+  SourceFields fields;       // every field of the record
+  std::uint64_t line = 0;    // the source line it begins on; 0 when the source is empty
+  std::size_t bytes = 0;     // the size of its first line
+  bool blank = false;        // a blank line (no field count of its own to the run)
+  bool open_at_end = false;  // a quoted field was still open at the end of the source
+  bool done = false;         // given to the run already
+};
+
+// Reads and splits the first record of `source` (its line joins included). False when a
+// read failed: source.error() says where and why.
+[[nodiscard]] bool read_first_record(LineReader& source, FirstRecord& first);
+
+// The run on a source the caller opened, whose first record `first` has been read
+// already (may be null: nothing read yet). The caller has checked that the source is
+// not the output file.
+ReformatResult run_reformat(const Snapshot& snapshot, LineReader& source, FirstRecord* first,
+                            const std::string& output_path, ReformatHost& host);
 
 }  // namespace textmill

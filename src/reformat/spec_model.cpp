@@ -59,18 +59,20 @@ std::size_t SpecModel::load_lines(LineSource& lines) {
   std::size_t i = 0;
   std::string_view line;
   // The row count is checked first: a file longer than the grid is not read on.
-  while (i < rows_.size() && lines.read_line(line)) {
-    SpecCells cells;
-    std::string* part[] = {&cells.lineup, &cells.text, &cells.format};
-    for (std::string* p : part) {
-      const std::size_t tab = line.find('\t');
-      p->assign(line.substr(0, tab));
-      if (tab == std::string_view::npos) break;
-      line.remove_prefix(tab + 1);
-    }
-    rows_[i++].cells = std::move(cells);
-  }
+  while (i < rows_.size() && lines.read_line(line)) rows_[i++].cells = spec_cells_of(line);
   return i;
+}
+
+SpecCells spec_cells_of(std::string_view line) {
+  SpecCells cells;
+  std::string* part[] = {&cells.lineup, &cells.text, &cells.format};
+  for (std::string* p : part) {
+    const std::size_t tab = line.find('\t');
+    p->assign(line.substr(0, tab));
+    if (tab == std::string_view::npos) break;
+    line.remove_prefix(tab + 1);
+  }
+  return cells;
 }
 
 std::vector<std::string> source_field_list(const std::vector<std::string>& sample) {

@@ -78,6 +78,10 @@ class SpecModel {
   std::vector<SpecRow> rows_;
 };
 
+// The cells of one spec file line: TAB-separated parts, a missing part an empty cell,
+// parts after the third ignored.
+[[nodiscard]] SpecCells spec_cells_of(std::string_view line);
+
 // The entries of the source-field list for the sample fields: "(none)", then "k  " and
 // the first 12 characters of each sample value.
 [[nodiscard]] std::vector<std::string> source_field_list(const std::vector<std::string>& sample);

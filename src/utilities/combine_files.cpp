@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <vector>
 
 namespace textmill {
@@ -19,7 +20,17 @@ std::string work_file_path(std::string_view program_directory) {
 bool is_same_target(const std::string& chosen, const std::string& target) {
   // Names alone decide nothing here: on this system WORKFILE.TXT and workfile.txt are
   // two files, and a chosen file that exists is the target only when it is the target.
-  return same_file(chosen, target);
+  if (same_file(chosen, target)) return true;
+  if (file_exists(target)) return false;
+  // A target still to be made: the same place once links and dots are resolved.
+  auto resolved = [](const std::string& name) {
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(name, ec);
+    if (!ec) p = std::filesystem::weakly_canonical(p, ec);
+    return ec ? std::filesystem::path() : p;
+  };
+  const std::filesystem::path a = resolved(chosen);
+  return !a.empty() && a == resolved(target);
 }
 
 namespace {
@@ -91,6 +102,94 @@ std::optional<IoError> append_file(const std::string& chosen, const std::string&
   if (::close(out) != 0 && !failure) failure = make_io_error(target, errno);
   close_in();
   return failure;
+}
+
+CombineResult append_files(const std::vector<std::string>& files, const std::string& target,
+                           const volatile std::sig_atomic_t* stop, std::size_t block) {
+  CombineResult result;
+  std::vector<int> in;
+  auto close_inputs = [&] {
+    for (const int fd : in) {
+      if (fd != STDIN_FILENO) ::close(fd);
+    }
+  };
+  // Every file opened first: one that cannot be read changes nothing.
+  for (const std::string& name : files) {
+    if (name == "-") {
+      in.push_back(STDIN_FILENO);
+      continue;
+    }
+    std::optional<IoError> error;
+    const int fd = open_for_reading(name, error);
+    if (fd < 0) {
+      close_inputs();
+      result.failure = error;
+      return result;
+    }
+    in.push_back(fd);
+  }
+  bool created = false;
+  int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0666);
+  if (out >= 0) {
+    created = true;
+  } else if (errno == EEXIST) {
+    out = ::open(target.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  }
+  if (out < 0) {
+    result.failure = make_io_error(target, errno);
+    close_inputs();
+    return result;
+  }
+  struct stat st {};
+  if (::fstat(out, &st) != 0) {
+    result.failure = make_io_error(target, errno);
+  } else if (S_ISDIR(st.st_mode)) {
+    result.failure = make_io_error(target, EISDIR);
+  }
+  const bool regular = S_ISREG(st.st_mode);
+  const off_t before = st.st_size;
+  off_t whole = before;  // the end of the last file appended whole
+  auto stopped = [stop] { return stop != nullptr && *stop != 0; };
+  std::vector<char> buf(std::max<std::size_t>(block, 1));
+  for (std::size_t i = 0; i < in.size() && !result.failure && !result.stopped; ++i) {
+    off_t written = 0;
+    for (;;) {
+      if (stopped()) {
+        result.stopped = true;
+        break;
+      }
+      const ssize_t got = ::read(in[i], buf.data(), buf.size());
+      if (got < 0 && errno == EINTR) continue;  // a stop is seen above
+      if (got < 0) {
+        result.failure = make_io_error(files[i], errno);
+        break;
+      }
+      if (got == 0) break;
+      if (!write_all(out, buf.data(), static_cast<std::size_t>(got))) {
+        result.failure = make_io_error(target, errno);
+        break;
+      }
+      written += got;
+    }
+    if (result.failure || result.stopped) break;
+    if (!write_all(out, "\r\n", 2)) {
+      result.failure = make_io_error(target, errno);
+      break;
+    }
+    whole += written + 2;
+    ++result.appended;
+  }
+  if (result.failure && created) {
+    ::unlink(target.c_str());
+  } else if ((result.failure || result.stopped) && regular) {
+    // Nothing half appended: back to what the target held, or to the last whole file.
+    if (::ftruncate(out, result.failure ? before : whole) != 0 && !result.failure) {
+      result.failure = make_io_error(target, errno);
+    }
+  }
+  if (::close(out) != 0 && !result.failure) result.failure = make_io_error(target, errno);
+  close_inputs();
+  return result;
 }
 
 }  // namespace textmill

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -194,7 +195,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {"combine-records", "--records", "2"},
                     "a\r\nb\r\nc\r\nd\r\ne",
                     "a,b\r\nc,d\r\ne\r\n"},
-        CommandCase{"CombineEmpty", {"combine-records", "--records", "3"}, "", "\r\n"}),
+        CommandCase{"CombineEmpty", {"combine-records", "--records", "3"}, "", "\r\n"},
+        // The number at the start of the text, as the window reads its box.
+        CommandCase{"CombineNumberAtTheStart",
+                    {"combine-records", "--records", "2abc"},
+                    "a\r\nb\r\nc",
+                    "a,b\r\nc\r\n"}),
     [](const ::testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
 
 // Where a command's own texts and checks differ from the standard ones.
@@ -284,6 +290,63 @@ TEST(CliTabToComma, InterruptKeepsTheRecordsSoFar) {
   EXPECT_EQ(o.status, 1);
   EXPECT_NE(o.err.find("Stopped after 2 records"), std::string::npos) << o.err;
   EXPECT_EQ(read_file(dir.file("out")), "\"a\",\"b\"\r\n\"c\"\r\n");
+}
+
+// A quoted field still open at the end of the source: every method that splits records
+// says so, naming the line it opened on, with exit status 1; what was written stays.
+TEST(CliDelimited, AQuotedFieldOpenAtTheEndIsReported) {
+  const struct {
+    std::vector<std::string> command;
+    std::string output;
+    std::string message;
+  } cases[] = {
+      {{"html-table"},
+       "<TR>\r\n\t<TD>x</TD>\r\n</TR>\r\n<TR>\r\n\t<TD>a</TD><TD>b\r\nc</TD>\r\n</TR>\r\n",
+       "The quoted field opened on source line 2 is still open at the end of the file: the rest "
+       "of the file went into that record.\n"},
+      {{"comma-to-vertical"},
+       "x\r\n\r\na\r\nb\r\nc\r\n\r\n",
+       "The quoted field opened on source line 2 is still open at the end of the file: the rest "
+       "of the file went into that record.\n"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    write_file(dir.file("in"), "x\r\na,\"b\r\nc");
+    std::vector<std::string> args = c.command;
+    args.insert(args.end(), {dir.file("in"), dir.file("out")});
+    const Outcome o = run_cli(args, dir);
+    EXPECT_EQ(o.status, 1) << c.command[0];
+    EXPECT_EQ(o.err, c.message) << c.command[0];
+    EXPECT_EQ(read_file(dir.file("out")), c.output) << c.command[0];
+    // Closed before the end: nothing to say.
+    write_file(dir.file("in"), "x\r\na,\"b\r\nc\"");
+    std::filesystem::remove(dir.file("out"));
+    EXPECT_EQ(run_cli(args, dir).status, 0) << c.command[0];
+  }
+}
+
+// A read that fails inside a quoted field that goes on over lines is reported as the
+// read failure, not as a field left open. (A socket whose peer closed with data of
+// ours unread reads what was sent, then fails with ECONNRESET.)
+TEST(CliDelimited, AReadFailureInsideAJoinedFieldIsAReadFailure) {
+  for (const std::vector<std::string>& command :
+       {std::vector<std::string>{"html-table"}, std::vector<std::string>{"comma-to-vertical"},
+        std::vector<std::string>{"reformat", "--spec", "/dev/null"}}) {
+    TempDir dir;
+    int sv[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv), 0);
+    ASSERT_EQ(::write(sv[1], "x", 1), 1);  // left unread in sv[0]
+    const std::string data = "a,b\r\nc,\"d\r\ne";
+    ASSERT_EQ(::write(sv[0], data.data(), data.size()), static_cast<ssize_t>(data.size()));
+    ::close(sv[0]);
+    std::vector<std::string> args = command;
+    args.insert(args.end(), {"-", dir.file("out")});
+    const pid_t pid = test::spawn_program(args, dir, "", sv[1]);
+    ::close(sv[1]);
+    const Outcome o = test::wait_program(pid, dir);
+    EXPECT_EQ(o.status, 1) << command[0];
+    EXPECT_EQ(o.err, "standard input: Connection reset by peer\n") << command[0];
+  }
 }
 
 // Large inputs: one 100 MB line and a million empty lines both convert exactly.

@@ -33,11 +33,12 @@ TEST(GroupSizeOf, ANumberOfAtLeastOne) {
       {"0.9", std::nullopt},
       {".5", std::nullopt},
       {"-2", std::nullopt},
-      {"3 lines", std::nullopt},
-      {"2.7.1", std::nullopt},
-      {"1e3", std::nullopt},
+      {"3 lines", 3},  // the number at the start, as the box is read
+      {"2.7.1", 2},
+      {"1e3", 1},  // no exponent in a box
       {"+", std::nullopt},
-      {"2+", std::nullopt},
+      {"2+", 2},
+      {"20abc", 20},
   };
   for (const auto& c : cases) EXPECT_EQ(group_size_of(c.text), c.size) << '"' << c.text << '"';
   // Beyond any file's lines, but a size all the same.

@@ -66,6 +66,27 @@ TEST(VerticalToComma, ConfirmedStopLeavesTheOpenGroupOut) {
   EXPECT_EQ(f.out(), "\"a\"\r\n");
 }
 
+// A group of several megabytes is gathered in pieces: the record comes out whole and
+// exact across their seams, short and long lines alike, and the next group is its own.
+TEST(VerticalToComma, HugeGroupComesOutWhole) {
+  std::string input;
+  std::string record;
+  for (std::size_t i = 0; i < 300000; ++i) {
+    const std::string line = i % 1000 == 7 ? std::string(40000, 'a' + i % 26)
+                                           : std::to_string(i * 7919) + std::string(i % 23, 'x');
+    input += line + "\r\n";
+    record += (i == 0 ? "\"" : ",\"") + line + "\"";
+  }
+  input += "\r\nlast\r\n";
+  RunFiles f(input, 1 << 16, 1 << 16);
+  LogHost host;
+  VerticalToComma method;
+  const RunResult r = run_lines(f.src, f.dst, method, host);
+  EXPECT_EQ(r.records, 2u);
+  ASSERT_GT(record.size(), std::size_t{4} << 20);
+  EXPECT_TRUE(f.out() == record + "\r\n\"last\"\r\n");
+}
+
 // ---- Comma to vertical ----
 
 struct BlockCase {

@@ -742,6 +742,19 @@ TEST_F(AsciiformTest, NumericAndErrorStopsKeepEarlierRecords) {
   EXPECT_EQ(read_file(temp()), "\"a\"\r\n");
 }
 
+// A NUL in a value shows in the box as a visible stand-in, the text after it kept.
+TEST_F(AsciiformTest, ANulInAValueShowsInTheMessage) {
+  open_ascii(std::string("\"a\",\"1\"\r\n\"b\",\"x\0y\"\r\n", 20));
+  click_cell(2, 4);
+  pick(2, "Numeric");
+  platform.answer(BoxAnswer::Ok);
+  click(window, "OKbutton_0");
+  ASSERT_EQ(platform.boxes.size(), 1u);
+  EXPECT_EQ(platform.boxes[0].text,
+            QStringLiteral("Non-numeric field in numeric designated field (x") + QChar(0x2400) +
+                QStringLiteral("y)"));
+}
+
 TEST_F(AsciiformTest, MaskErrorIsToldAndTheRunGoesOn) {
   open_ascii("abc,1\r\nxyz,2\r\n");
   model()->setData(model()->index(0, 4), QStringLiteral("MASK=[0]"), Qt::EditRole);

@@ -53,7 +53,7 @@ TEST_F(CombrecordsTest, ANumberBelowOneOrNoNumberIsRefusedFirst) {
   write_file(in, "a\r\nb\r\n");
   run("2", in, dir.file("first.txt"));
   ASSERT_EQ(status(), QStringLiteral("1"));
-  for (const char* text : {"0", "abc", "", "  ", "0.9", "-2", "3 lines"}) {
+  for (const char* text : {"0", "abc", "", "  ", "0.9", "-2", "lines 3"}) {
     SCOPED_TRACE(std::string("'") + text + "'");
     type_into_combo(window.get(), "Specbox", text);
     platform.boxes.clear();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "delimited/HTMLform.h"
+#include "framework/record.h"
 #include "gui/gui_support.h"
 #include "test_support.h"
 
@@ -44,11 +45,16 @@ TEST_F(HTMLformTest, WritesTheCommandLinesBytesWithEveryByteValue) {
   write_file(dir.file("in.txt"), "a,b,c\r\n\r\n,\r\n x ,\"say \"hi\", ok\",<b>&amp;</b>\r\n\"" +
                                      bytes + "\",next\r\n\"open\r\n\r\nstill open\",x\r\n" +
                                      "\"never closed");
+  // The last field is never closed: the rows are written and the end says so, in the
+  // window and on the command line (exit status 1).
+  platform.answer(BoxAnswer::Ok);
   execute_with(window.get(), dir.file("in.txt"), dir.file("gui.txt"));
-  ASSERT_TRUE(run_cli({"html-table", dir.file("in.txt"), dir.file("cli.txt")}));
+  EXPECT_EQ(platform.boxes, std::vector<ShownBox>{exclamation(open_field_message(9).c_str())});
+  EXPECT_FALSE(run_cli({"html-table", dir.file("in.txt"), dir.file("cli.txt")}));
   const std::string out = read_file(dir.file("gui.txt"));
   EXPECT_EQ(out, read_file(dir.file("cli.txt")));
   EXPECT_NE(out.find("<TD>" + bytes + "</TD><TD>next</TD>"), std::string::npos);
+  EXPECT_NE(out.find("<TD>never closed</TD>"), std::string::npos);
   EXPECT_EQ(status(), QStringLiteral("7"));
 }
 

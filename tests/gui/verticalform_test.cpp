@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "delimited/Verticalform.h"
+#include "framework/record.h"
 #include "gui/gui_support.h"
 #include "shell/MDIForm1.h"
 #include "test_support.h"
@@ -233,10 +234,18 @@ TEST_F(VerticalformTest, WritesTheCommandLinesBytesWithEveryByteValue) {
     SCOPED_TRACE(compress ? "compressed" : "plain");
     const std::string gui = dir.file(compress ? "gui-c.txt" : "gui.txt");
     const std::string cli = dir.file(compress ? "cli-c.txt" : "cli.txt");
-    run(dir.file("in.txt"), gui, compress);
+    // The line cut of its blanks, ` "lead,"blank` opens a quoted field on line 12 that is
+    // never closed: written, and said at the end (exit status 1).
+    platform.boxes.clear();
+    platform.answer(BoxAnswer::Ok);
+    if (gone()) open();
+    if (compress) tick_compress();
+    execute_with(window, dir.file("in.txt"), gui);
+    EXPECT_FALSE(gone()) << "a run with a fault to tell leaves the window open";
+    EXPECT_EQ(platform.boxes, std::vector<ShownBox>{exclamation(open_field_message(12).c_str())});
     std::vector<std::string> args{"comma-to-vertical", dir.file("in.txt"), cli};
     if (compress) args.insert(args.begin() + 1, "--compress");
-    ASSERT_TRUE(run_cli(args));
+    EXPECT_FALSE(run_cli(args));
     const std::string out = read_file(gui);
     EXPECT_EQ(out, read_file(cli));
     EXPECT_NE(out.find(bytes + "\r\n"), std::string::npos);

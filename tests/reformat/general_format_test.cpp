@@ -84,7 +84,17 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"ManyDecimals", "0.00000000000000000000", "0.1", "0.10000000000000000000"},
         FormatCase{"OverflowIsNotANumber", "0", "1e999", "1e999"},
         FormatCase{"DateAsNumberIsItsSerial", "0", "5/10/97", "35560"},
-        FormatCase{"LiteralOnlyPattern", "\"n/a\"", "12", "n/a"},
+        // No placeholder (a typo in Formats.txt): numbers and dates stay as they are.
+        FormatCase{"LiteralOnlyPattern", "\"n/a\"", "12", "12"},
+        FormatCase{"TypoPatternKeepsANumber", "upper case", "12.5", "12.5"},
+        FormatCase{"TypoPatternKeepsADate", "upper case", "5/10/97", "5/10/97"},
+        // Every digit as written, however many.
+        FormatCase{"TwentyDigits", "#0.00", "12345678901234567890", "12345678901234567890.00"},
+        FormatCase{"TwentyDigitsGrouped", "#,##0", "-12345678901234567890.5",
+                   "-12,345,678,901,234,567,891"},
+        FormatCase{"LongFractionRounded", "0.0000000000000000", "0.12345678901234567891",
+                   "0.1234567890123457"},
+        FormatCase{"LongFractionCarries", "0.00", "9.9999999999999999999", "10.00"},
         FormatCase{"UnclosedQuoteRunsToTheEnd", "0\" x", "3", "3 x"},
         FormatCase{"FourthSectionIgnored", "0;0;0;\"t\"", "-2", "2"},
         FormatCase{"QuotedSemicolon", "0\";\"0", "12", "1;2"}),

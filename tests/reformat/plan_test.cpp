@@ -73,6 +73,8 @@ TEST(Plan, SameAsReadingTheCellsForEveryRecord) {
     for (std::size_t k = 0; k < rows; ++k)
       s.rows.push_back(
           {pick(lineups, bad_lineups), pick(texts, bad_texts), pick(formats, bad_formats)});
+    // Rows at the end that a sample record filled, only counted.
+    s.plain_rows = rng() % 4 == 0 ? rng() % 4 : 0;
     const Plan plan(s);
     for (int rec = 0; rec < 8; ++rec) {
       plain::Record r;

@@ -4,10 +4,13 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "reformat/reformat_run.h"
@@ -84,12 +87,81 @@ TEST(CliReformat, WithoutDestWritesTempTxtInTheProgramDirectory) {
   EXPECT_EQ(read_file(f.dir.file("TEMP.TXT")), kExpected);
 }
 
-TEST(CliReformat, StandardOutputButNotStandardInput) {
+TEST(CliReformat, StandardOutput) {
   Files f;
   const Outcome o = run_cli({"reformat", "--spec", f.spec, f.src, "-"}, f.dir);
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(o.out, kExpected);
-  EXPECT_EQ(run_cli({"reformat", "--spec", f.spec, "-", f.dst}, f.dir).status, 2);
+}
+
+// The source is read once: its first record fixes the number of rows and is then
+// converted itself, so a pipe, standard input or a named FIFO give every record. The
+// first record goes on over a second line, and the source is larger than a read block.
+TEST(CliReformat, ReadsItsSourceOnceFromPipesAndFifos) {
+  Files f;
+  const std::string block =
+      "\"Smith\",\"Jo\r\nhn\",1200\r\n\"doe\",\"o'neil\",5\r\n\r\n\"Roe\",\"Al\",12.5\r\n";
+  const std::string records =
+      "\"Jo\r\nhn\",\"SMITH\",12,\"Jo\r\nHn Smith\",\"1-2\"\r\n"
+      "\"o'neil\",\"DOE\",0.05,\"O'Neil Doe\",\"5-\"\r\n"
+      "\"Al\",\"ROE\",0.125,\"Al Roe\",\"1-2\"\r\n";
+  std::string data;
+  std::string want;
+  for (int i = 0; i < 8000; ++i) {
+    data += block;
+    want += records;
+  }
+  // The data written into a pipe by a thread of this process, as `cat data |` would.
+  auto run_from_pipe = [&](std::vector<std::string> args, bool fifo) {
+    int fds[2] = {-1, -1};
+    const std::string fifo_path = f.dir.file("fifo");
+    if (fifo) {
+      EXPECT_EQ(::mkfifo(fifo_path.c_str(), 0600), 0);
+    } else {
+      EXPECT_EQ(::pipe2(fds, O_CLOEXEC), 0);  // the child keeps no write end
+    }
+    const pid_t pid = test::spawn_program(args, f.dir, "/dev/null", fds[0]);
+    if (!fifo) ::close(fds[0]);
+    std::thread writer([&] {
+      const int fd = fifo ? ::open(fifo_path.c_str(), O_WRONLY) : fds[1];
+      for (std::size_t at = 0; at < data.size();) {
+        const ssize_t n = ::write(fd, data.data() + at, data.size() - at);
+        if (n <= 0) break;
+        at += static_cast<std::size_t>(n);
+      }
+      ::close(fd);
+    });
+    const Outcome o = test::wait_program(pid, f.dir);
+    writer.join();
+    if (fifo) std::filesystem::remove(fifo_path);
+    return o;
+  };
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    bool fifo;
+  } cases[] = {
+      {"standard input", {"reformat", "--spec", f.spec, "-", "-"}, false},
+      {"a pipe by its name", {"reformat", "--spec", f.spec, "/dev/stdin", "-"}, false},
+      {"a named FIFO", {"reformat", "--spec", f.spec, f.dir.file("fifo"), "-"}, true},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = run_from_pipe(c.args, c.fifo);
+    EXPECT_EQ(o.status, 0) << c.name << ": " << o.err;
+    EXPECT_EQ(o.err, "") << c.name;
+    EXPECT_TRUE(o.out == want) << c.name << ": " << o.out.size() << " bytes, " << want.size()
+                               << " expected";
+  }
+}
+
+// A read that fails on the first record is a failure of the run, named, with nothing
+// converted. (Reading the start of /proc/self/mem fails with an I/O error.)
+TEST(CliReformat, AFailedReadOfTheFirstRecordIsReported) {
+  Files f;
+  const Outcome o = run_cli({"reformat", "--spec", f.spec, "/proc/self/mem", f.dst}, f.dir);
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.err, "/proc/self/mem: Input/output error\n");
+  EXPECT_FALSE(std::filesystem::exists(f.dst));
 }
 
 TEST(CliReformat, AppendsOnlyWhenAsked) {
@@ -143,6 +215,18 @@ TEST(CliReformat, FailuresPrintTheMessageAndExitOne) {
   const Outcome same = run_cli({"reformat", "--spec", f.spec, f.src, f.src}, f.dir);
   EXPECT_EQ(same.status, 1);
   EXPECT_EQ(same.err, "Destination and Source files must have different names.\n");
+}
+
+// A NUL in a field value does not cut a message short: stderr gets the bytes as they are.
+TEST(CliReformat, MessagesShowAValueWithANulWhole) {
+  Files f;
+  write_file(f.src, std::string("a\0b,\"x\0y\"\r\n", 11));
+  write_file(f.spec, "1  a\t\tMASK=[0]\r\n2  x\t\tNumeric\r\n");
+  const Outcome o = run_cli({"reformat", "--spec", f.spec, f.src, f.dst}, f.dir);
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.err, std::string("Error in a\0b\nNon-numeric field in numeric designated field "
+                               "(x\0y)\n",
+                               65));
 }
 
 TEST(CliReformat, MaskErrorsAreToldAndTheRunGoesOn) {

@@ -95,6 +95,32 @@ TEST(Snapshot, LastRowFromLineupOrTextRaisedToTheSampleFields) {
   EXPECT_EQ(take_snapshot(SpecModel()).last_row(), 0u);
 }
 
+// Rows at the end that still hold what the sample put there are counted, not copied;
+// the snapshot gives the same cells (less the sample text, which no run reads).
+TEST(Snapshot, SampleRowsAtTheEndAreCounted) {
+  SpecModel m;
+  m.build_from_sample("a,b,c,d", nullptr);
+  m.row(2).cells.format = "Upper Case";
+  Snapshot s = take_snapshot(m);
+  EXPECT_EQ(s.rows.size(), 2u);
+  EXPECT_EQ(s.plain_rows, 2u);
+  EXPECT_EQ(s.cells(2), (SpecCells{"2  b", "", "Upper Case"}));
+  EXPECT_EQ(s.cells(4), (SpecCells{"4  ", "", ""}));
+  m.row(4).cells.lineup = "3  c";  // another field: a row of its own
+  EXPECT_EQ(take_snapshot(m).rows.size(), 4u);
+
+  // The same rows from a spec file of fewer lines than the sample has fields.
+  TempDir dir;
+  write_file(dir.file("s.asc"), "1  a\t\t\r\n2  b\t\tUpper Case\r\n");
+  std::string why;
+  ASSERT_TRUE(snapshot_from_spec_file(dir.file("s.asc"), 4, s, &why)) << why;
+  EXPECT_EQ(s.rows.size(), 2u);
+  EXPECT_EQ(s.last_row(), 4u);
+  EXPECT_EQ(s.cells(2).format, "Upper Case");
+  EXPECT_FALSE(snapshot_from_spec_file(dir.file("none.asc"), 4, s, &why));
+  EXPECT_EQ(why, "No such file or directory");
+}
+
 TEST(ReformatRun, KeptFieldsFollowTheirSourceQuoting) {
   Fixture f("\"Smith\",42,,\"x\"\r\nabc,00123,\"7\",\r\n");
   const ReformatResult r = f.run();

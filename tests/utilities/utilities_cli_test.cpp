@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "test_support.h"
@@ -149,6 +155,51 @@ TEST(UtilitiesCli, CombineFilesUsesTheWorkFileBesideTheProgram) {
                            "/dev/null", program);
   EXPECT_EQ(self.status, 1);
   EXPECT_EQ(self.err, "WORKFILE.TXT cannot be appended to itself.  Please select another file.\n");
+}
+
+// A read that fails after a file was appended (the start of /proc/self/mem cannot be
+// read) puts the target back as it was, or removes the one the command made.
+TEST(UtilitiesCli, CombineFilesFailingPartWayLeavesTheTargetAsItWas) {
+  test::TempDir dir;
+  write_file(dir.file("a"), "A");
+  write_file(dir.file("t"), "T\r\n");
+  for (const char* target : {"t", "new"}) {
+    const Outcome o = cli(dir, {"combine-files", "--append", "--into", dir.file(target),
+                                dir.file("a"), "/proc/self/mem"});
+    EXPECT_EQ(o.status, 1) << target;
+    EXPECT_EQ(o.err, "/proc/self/mem: Input/output error\n") << target;
+  }
+  EXPECT_EQ(read_file(dir.file("t")), "T\r\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("new")));
+}
+
+// Ctrl-C or SIGTERM while combine-files waits on a pipe ends it at once: the files
+// appended whole are kept, the one being read is taken back out.
+TEST(UtilitiesCli, CombineFilesStopsAtAWholeFile) {
+  for (const int signal : {SIGINT, SIGTERM}) {
+    test::TempDir dir;
+    write_file(dir.file("a"), "A");
+    write_file(dir.file("t"), "T\r\n");
+    int fds[2];
+    ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+    const pid_t pid = test::spawn_program(
+        {"combine-files", "--append", "--into", dir.file("t"), dir.file("a"), "-", dir.file("a")},
+        dir, "", fds[0]);
+    ::close(fds[0]);
+    const std::string part = "half of a file";
+    ASSERT_EQ(::write(fds[1], part.data(), part.size()), static_cast<ssize_t>(part.size()));
+    // Wait until the part read is in the target, then stop the command.
+    for (int i = 0; i < 500 && read_file(dir.file("t")).find(part) == std::string::npos; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_NE(read_file(dir.file("t")).find(part), std::string::npos);
+    ::kill(pid, signal);
+    const Outcome o = test::wait_program(pid, dir);
+    ::close(fds[1]);
+    EXPECT_EQ(o.status, 1) << signal;
+    EXPECT_EQ(o.err, "Stopped after 1 of 3 files; they are kept, whole.\n") << signal;
+    EXPECT_EQ(read_file(dir.file("t")), "T\r\nA\r\n") << signal;
+  }
 }
 
 TEST(UtilitiesCli, EveryCommandHasHelp) {
