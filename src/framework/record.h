@@ -82,6 +82,8 @@ class WatchedJoins final : public LineSource {
     ended_open_ = !reader_.error() && !reader_.interrupted();
     return false;
   }
+  [[nodiscard]] std::uint64_t max_record() const override { return reader_.max_record(); }
+  void record_too_long() override { reader_.record_too_long(); }
   [[nodiscard]] bool ended_open() const { return ended_open_; }
 
  private:

@@ -74,6 +74,7 @@ bool snapshot_from_spec_file(const std::string& spec_path, std::size_t sample_fi
     if (error != nullptr) *error = reader.error()->description();
     return false;
   }
+  reader.set_max_line(kSpecLineLimit);  // a spec line is short: /dev/zero is no spec
   const std::size_t grid = sample_fields + kSpareRows;
   std::string_view line;
   while (loaded.size() < grid && reader.read_line(line)) loaded.push_back(spec_cells_of(line));
