@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/line_reader.h"
+
 namespace textmill::cli {
 
 // Exit codes, decided only in main.
@@ -28,9 +30,14 @@ struct Command {
   std::string_view usage;  // options and operands, shown by --help
   // Runs with the arguments after the command name; returns an exit code.
   int (*run)(std::span<const std::string> args);
+  // Reads its source line by line, so --line-ends applies.
+  bool reads_lines = true;
 };
 
 [[nodiscard]] std::span<const Command> commands();
+
+// How the sources of the following runs are read (--line-ends; Auto unless set).
+void set_line_ends(LineEnds ends);
 
 // Set by the SIGINT handler; a run ends at the next record boundary.
 void request_stop();

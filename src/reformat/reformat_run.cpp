@@ -68,7 +68,12 @@ struct Plan::Row {
 namespace {
 
 std::string quoted(std::string_view s) {
-  return "\"" + std::string(s) + "\"";
+  std::string out;
+  out.reserve(s.size() + 2);
+  out += '"';
+  out += s;
+  out += '"';
+  return out;
 }
 
 std::string range_text(std::size_t capacity) {
@@ -504,6 +509,7 @@ ReformatResult run_reformat(const ReformatJob& job, ReformatHost& host) {
   };
 
   LineReader source(job.block);
+  source.set_line_ends(job.line_ends);
   if (!source.open(job.source_path)) {
     return fail(ReformatEnd::ErrorStop, "Cannot open the source file " + job.source_path + ": " +
                                             source.error()->description());

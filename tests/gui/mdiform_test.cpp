@@ -314,7 +314,8 @@ TEST(HelpViewerTest, TheRealHelpActionShowsTheHelpFile) {
   write_file(dir.file("textmill.hlp"),
              "<html><body><h1>Textmill Help</h1><p>Source File</p></body></html>");
   const ProgramValues saved = shell::program_values();
-  shell::set_program_values({dir.path().string() + "/", dir.file("textmill.hlp")});
+  shell::set_program_values(
+      {dir.path().string() + "/", dir.file("textmill.hlp"), dir.path().string() + "/"});
   QtPlatform platform;
   platform.show_help(nullptr);
   platform.show_help(nullptr);  // the same viewer again

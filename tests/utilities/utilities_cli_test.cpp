@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -149,6 +152,23 @@ TEST(UtilitiesCli, CombineFilesUsesTheWorkFileBesideTheProgram) {
                            "/dev/null", program);
   EXPECT_EQ(self.status, 1);
   EXPECT_EQ(self.err, "WORKFILE.TXT cannot be appended to itself.  Please select another file.\n");
+}
+
+TEST(UtilitiesCli, CombineFilesUsesThePerUserFolderWhenTheProgramDirectoryIsReadOnly) {
+  test::TempDir dir;
+  std::filesystem::create_directory(dir.file("bin"));
+  const std::string program = dir.file("bin/textmill-cli");
+  std::filesystem::copy_file(TEXTMILL_CLI, program);
+  ::chmod(program.c_str(), 0755);
+  ::chmod(dir.file("bin").c_str(), 0555);
+  const test::ScopedEnv home("XDG_DATA_HOME", dir.file("data"));
+  write_file(dir.file("a.txt"), "x");
+  // The folder is made when first needed.
+  const Outcome o = cli(dir, {"combine-files", dir.file("a.txt")}, "/dev/null", program);
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(read_file(dir.file("data/textmill/WORKFILE.TXT")), "x\r\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("bin/WORKFILE.TXT")));
+  ::chmod(dir.file("bin").c_str(), 0755);
 }
 
 TEST(UtilitiesCli, EveryCommandHasHelp) {
