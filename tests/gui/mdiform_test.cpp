@@ -309,6 +309,21 @@ TEST_F(MDIForm1Test, F1AndEveryOnlineHelpEntryOpenHelp) {
   EXPECT_TRUE(platform.boxes.empty());
 }
 
+// The work folder in use (here a per-user one that does not exist yet) is made when
+// Combine Files opens, and its instructions name it.
+TEST_F(MDIForm1Test, CombineFilesNamesAndMakesTheWorkFolderInUse) {
+  TempDir dir;
+  const ProgramValues saved = shell::program_values();
+  const std::string work = dir.file("data/textmill") + "/";
+  shell::set_program_values({saved.directory, saved.help_file, work});
+  choose("mnuCombine");
+  shell::set_program_values(saved);
+  EXPECT_TRUE(std::filesystem::is_directory(work));
+  EXPECT_TRUE(named<QLabel>(window("mnuCombine"), "Label1")
+                  ->text()
+                  .contains(QString::fromStdString(work + "WORKFILE.TXT").toUpper()));
+}
+
 TEST(HelpViewerTest, TheRealHelpActionShowsTheHelpFile) {
   TempDir dir;
   write_file(dir.file("textmill.hlp"),

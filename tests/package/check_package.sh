@@ -70,8 +70,8 @@ check "nothing was written into bin/" test ! -e "$bin/WORKFILE.TXT"
 
 # The desktop's validators.
 check "desktop-file-validate" desktop-file-validate "$share/applications/org.textmill.Textmill.desktop"
-check "appstreamcli validate" appstreamcli validate --no-net \
-  "$share/metainfo/org.textmill.Textmill.metainfo.xml"
+check "appstreamcli validate" sh -c 'appstreamcli validate --no-net "$1" >"$2" 2>&1 || { cat "$2"; false; }' \
+  - "$share/metainfo/org.textmill.Textmill.metainfo.xml" "$tmp/appstream.out"
 
 # The man pages render cleanly, and textmill-cli.1 names every command.
 for page in textmill textmill-cli; do
@@ -80,7 +80,8 @@ for page in textmill textmill-cli; do
 done
 for command in $("$bin/textmill-cli" --complete | grep -v '^-'); do
   check "textmill-cli.1 names $command" \
-    sh -c 'zcat "$1" | grep -q -- "$2"' - "$share/man/man1/textmill-cli.1.gz" "$command"
+    sh -c 'MANWIDTH=200 man -E ascii -l "$1" 2>/dev/null | grep -q -- "$2"' - \
+    "$share/man/man1/textmill-cli.1.gz" "$command"
 done
 
 # Completion: the commands, then a command's options, then a file for --spec.
@@ -93,7 +94,7 @@ completions() {  # words... (the last one is completed)
 }
 export PATH="$bin:$PATH"
 check "completion offers the commands" \
-  test "$(completions textmill-cli comb | tr '\n' ' ')" = "combine-files combine-records "
+  test "$(completions textmill-cli comb | sort | tr '\n' ' ')" = "combine-files combine-records "
 check "completion offers a command's options" \
   test "$(completions textmill-cli fixed-to-comma --s | tr '\n' ' ')" = "--spec "
 touch "$tmp/spec-file.txt"
