@@ -210,16 +210,19 @@ bool LineReader::read_line(std::string_view& line) {
   std::size_t scan = begin_;
   for (;;) {
     // memchr rather than a byte loop: the lines are long compared with the terminators.
-    const void* hit = std::memchr(buf_.data() + scan, '\r', end_ - scan);
-    if (lf_) {
-      // A lone LF before the first CR ends the line.
+    const void* hit = nullptr;
+    if (!lf_) {
+      hit = std::memchr(buf_.data() + scan, '\r', end_ - scan);
+    } else {
+      // The next LF first, then a CR only before it: each search ends at this line.
+      const void* lf = std::memchr(buf_.data() + scan, '\n', end_ - scan);
       const std::size_t upto =
-          hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - buf_.data()) : end_;
-      if (const void* lf = std::memchr(buf_.data() + scan, '\n', upto - scan)) {
-        const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(lf) - buf_.data());
-        line = std::string_view(buf_.data() + begin_, at - begin_);
-        consumed_ += at + 1 - begin_;
-        begin_ = at + 1;
+          lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - buf_.data()) : end_;
+      hit = std::memchr(buf_.data() + scan, '\r', upto - scan);
+      if (hit == nullptr && lf != nullptr) {  // a lone LF ends the line
+        line = std::string_view(buf_.data() + begin_, upto - begin_);
+        consumed_ += upto + 1 - begin_;
+        begin_ = upto + 1;
         ++lines_;
         return true;
       }
