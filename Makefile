@@ -3,21 +3,31 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 TSAN_BUILD ?= build-tsan
+REL_BUILD  ?= build-release
 JOBS       ?= $(shell nproc)
 CMAKE_GEN   = cmake -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps build run test test-fast asan tsan bench fuzz screenshots format clean
+.PHONY: deps deps-run build run test test-fast asan tsan package package-test bench fuzz \
+	screenshots format clean
 
+# Everything the tests, sanitizers, packaging checks and screenshots need as well.
 deps:
 	@sh scripts/install-deps.sh
 
+# Only what building and running the programs needs.
+deps-run:
+	@sh scripts/install-deps.sh run
+
 build: deps
-	@$(CMAKE_GEN) -S . -B $(BUILD) >/dev/null
+	@$(CMAKE_GEN) -DTEXTMILL_TESTS=ON -S . -B $(BUILD) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The programs alone, without the tests (no GoogleTest needed).
+run: deps-run
+	@$(CMAKE_GEN) -DTEXTMILL_TESTS=OFF -S . -B $(BUILD) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
-	  echo "No display: run 'xvfb-run make run', or start it from a desktop session."; \
+	  echo "No display: start it from a desktop session, or install xvfb and run 'xvfb-run make run'."; \
 	else exec $(BUILD)/bin/textmill; fi
 
 test-fast: build
@@ -35,7 +45,16 @@ tsan: deps
 	@cmake --build $(TSAN_BUILD) -j $(JOBS)
 	@cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
-test: test-fast asan tsan
+# The .deb, built in Release as packages are: $(REL_BUILD)/textmill_*.deb.
+package: deps
+	@cmake -G Ninja -DCMAKE_BUILD_TYPE=Release -DTEXTMILL_TESTS=OFF -S . -B $(REL_BUILD) >/dev/null
+	@cmake --build $(REL_BUILD) --target package -j $(JOBS)
+
+# The package unpacked and tried: CLI, GUI offscreen, work folder, desktop and AppStream files.
+package-test: package
+	@sh tests/package/check_package.sh $(REL_BUILD)
+
+test: test-fast asan tsan package-test
 
 bench: build
 	@sh bench/run.sh $(BUILD)
@@ -54,4 +73,4 @@ format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(TSAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(TSAN_BUILD) $(REL_BUILD)

@@ -1,5 +1,6 @@
-// Line reader: any bytes, any block size, line by line or in buffered blocks. The lines
-// plus their terminators must give the input back, and no line may hold a CR.
+// Line reader: any bytes, any block size, line by line or in buffered blocks, with CR
+// or (bit 0x40) also LF ending lines. The lines plus their terminators must give the
+// input back, and no line may hold a CR (nor, with LF ends, an LF).
 
 #include <unistd.h>
 
@@ -19,14 +20,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (input.size() > 60000) return 0;  // stay below the pipe's capacity
   if (!input.empty() && write(fds[1], input.data(), input.size()) < 0) std::abort();
   close(fds[1]);
+  const bool lf = (data[0] & 0x40) != 0;
   textmill::LineReader reader(block);
+  reader.set_line_ends(lf ? textmill::LineEnds::Lf : textmill::LineEnds::Crlf);
   reader.open_fd(fds[0], "fuzz");
   std::string rebuilt;
   auto put_back = [&](std::string_view line) {
     if (line.find('\r') != std::string_view::npos) std::abort();
+    if (lf && line.find('\n') != std::string_view::npos) std::abort();
     rebuilt.append(line);
-    // Put back the terminator the input had here: CR LF, CR, or none at the end.
+    // Put back the terminator the input had here: CR LF, CR, (LF,) or none at the end.
     const std::size_t at = rebuilt.size();
+    if (lf && at < input.size() && input[at] == '\n') {
+      rebuilt.push_back('\n');
+      return;
+    }
     if (at < input.size()) {
       if (input[at] != '\r') std::abort();
       rebuilt.push_back('\r');

@@ -1,11 +1,21 @@
 #!/bin/sh
-# Installs every Debian package that building, testing and running Textmill needs.
+# Installs the Debian packages Textmill needs, in two sets:
+#   sh scripts/install-deps.sh run    building and running the programs (make run)
+#   sh scripts/install-deps.sh        the above plus the tests, sanitizers, benchmarks,
+#                                     fuzzing, packaging checks and screenshots (make test)
 # Idempotent: asks apt only for what is missing. As root it runs apt-get itself;
 # otherwise it prints the line to run.
 set -e
 
-PACKAGES="cmake ninja-build g++ clang make pkg-config qt6-base-dev libgtest-dev libgmock-dev \
-libbenchmark-dev xvfb xauth fonts-dejavu-core clang-format time bc"
+RUN="cmake ninja-build g++ make pkg-config qt6-base-dev"
+TEST="clang libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth fonts-dejavu-core \
+clang-format time bc dpkg-dev file help2man desktop-file-utils appstream bash-completion"
+
+case "${1:-test}" in
+  run) PACKAGES="$RUN" ;;
+  test) PACKAGES="$RUN $TEST" ;;
+  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+esac
 
 missing=""
 for p in $PACKAGES; do

@@ -20,6 +20,7 @@ textmill_test(gui_tests
     gui/fixed_windows_test.cpp
     gui/fixedtxt_test.cpp
     gui/asciiform_test.cpp
+    gui/line_ends_test.cpp
   LIBS textmill_gui Qt6::Test)
 add_dependencies(gui_tests textmill-cli)
 

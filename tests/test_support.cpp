@@ -85,4 +85,17 @@ Outcome run_cli(const std::vector<std::string>& args, const TempDir& dir, const 
   return wait_program(spawn_program(args, dir, input, -1, program), dir);
 }
 
+ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name) {
+  if (const char* old = std::getenv(name)) old_ = old;
+  ::setenv(name, value.c_str(), 1);
+}
+
+ScopedEnv::~ScopedEnv() {
+  if (old_) {
+    ::setenv(name_, old_->c_str(), 1);
+  } else {
+    ::unsetenv(name_);
+  }
+}
+
 }  // namespace textmill::test

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,5 +52,19 @@ struct Outcome {
 [[nodiscard]] Outcome run_cli(const std::vector<std::string>& args, const TempDir& dir,
                               const std::string& input = "/dev/null",
                               const std::string& program = TEXTMILL_CLI);
+
+// An environment variable set for the life of the object (and so for the programs
+// started meanwhile), restored after.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value);
+  ~ScopedEnv();
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
 
 }  // namespace textmill::test

@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <type_traits>
 
 #include "delimited/combine_records.h"
 #include "delimited/comma_to_vertical.h"
@@ -117,6 +118,19 @@ FileArgs parse_files(std::span<const std::string> args, std::initializer_list<Op
 }
 
 // The end of a run that was stopped (Ctrl-C): what was written stays.
+// The work folder of the windows (the program directory when writable, else the
+// per-user data folder), created when missing.
+std::string work_directory() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) throw Failure{"Cannot find the program directory: " + ec.message()};
+  const std::string dir = program_values_for(exe.string()).work_directory;
+  if (const std::optional<std::string> why = make_directory(dir)) {
+    throw Failure{"Cannot create the work folder " + dir + ": " + *why};
+  }
+  return dir;
+}
+
 int stopped_after(std::uint64_t records) {
   std::fprintf(stderr, "Stopped after %llu records; they are kept.\n",
                static_cast<unsigned long long>(records));
@@ -132,19 +146,35 @@ struct Texts {
 
 using Runner = std::function<RunResult(LineReader&, OutputFile&, RunHost&)>;
 
+LineEnds g_line_ends = LineEnds::Auto;
+
+// Under --line-ends=auto, says on stderr when `in` (just opened) is read as an LF file.
+void note_line_ends(LineReader& in, const std::string& source) {
+  if (g_line_ends != LineEnds::Auto || in.at_end() || !in.lf_ends_lines()) return;
+  std::fprintf(stderr,
+               "textmill-cli: %s: its lines end with a line feed only; each line feed is read "
+               "as the end of a line (--line-ends=lf; --line-ends=crlf reads them as data).\n",
+               source == "-" ? "standard input" : source.c_str());
+}
+
 // Opens SOURCE for reading: '-' is standard input. A stop signal interrupts an open or
-// a read that is waiting for a pipe. False when the file cannot be opened (its error()
-// says why).
+// a read that is waiting for a pipe. A line reader reads as --line-ends says. False when
+// the file cannot be opened (its error() says why).
 template <class Reader>
 bool open_source(Reader& in, const std::string& source) {
+  constexpr bool lines = std::is_same_v<Reader, LineReader>;
+  if constexpr (lines) in.set_line_ends(g_line_ends);
   in.set_interrupt_flag(&g_stop);
   if (source != "-") {
-    if (in.open(source)) return true;
-    // Stopped while waiting for a FIFO's writer: nothing was opened for writing yet.
-    if (g_stop != 0) throw Failure{"Stopped before the source was opened; nothing written."};
-    return false;
+    if (!in.open(source)) {
+      // Stopped while waiting for a FIFO's writer: nothing was opened for writing yet.
+      if (g_stop != 0) throw Failure{"Stopped before the source was opened; nothing written."};
+      return false;
+    }
+  } else {
+    in.open_fd(STDIN_FILENO, "standard input");
   }
-  in.open_fd(STDIN_FILENO, "standard input");
+  if constexpr (lines) note_line_ends(in, source);
   return true;
 }
 
@@ -338,11 +368,8 @@ int reformat(std::span<const std::string> args) {
   if (operands.size() == 2) {
     output_path = operands[1] == "-" ? "/dev/stdout" : operands[1];
   } else {
-    // The window's work file: TEMP.TXT in the program directory.
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) throw Failure{"Cannot find the program directory: " + ec.message()};
-    output_path = program_values_for(exe.string()).directory + std::string(kTempFileName);
+    // The window's work file: TEMP.TXT in the work folder.
+    output_path = work_directory() + std::string(kTempFileName);
   }
   if (one_file(source_path, operands.size() == 2 ? operands[1] : output_path)) {
     throw Failure{"Destination and Source files must have different names."};
@@ -561,10 +588,7 @@ int combine_files(std::span<const std::string> args) {
     target = *into;
     target_name = *into;
   } else {
-    char exe[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n <= 0) throw Failure{"cannot find the program directory"};
-    target = work_file_path(program_values_for(std::string_view(exe, std::size_t(n))).directory);
+    target = work_file_path(work_directory());
     target_name = std::string(kWorkFileName);
   }
   // Every FILE against the target before anything is appended: its own name, another
@@ -616,15 +640,15 @@ const Command kCommands[] = {
      "--spec FILE [--append] SOURCE DEST   (FILE: one 'width,flag|start,length' a line)",
      fixed_restructure},
     {"reformat", "Comma-delimited records rewritten by a spec file (.asc) of the Reformat window.",
-     "--spec FILE.asc [--append] SOURCE [DEST]   (without DEST: TEMP.TXT in the program "
-     "directory; '-' for standard input or output)",
+     "--spec FILE.asc [--append] SOURCE [DEST]   (without DEST: TEMP.TXT in the work "
+     "folder; '-' for standard input or output)",
      reformat},
     {"combine-files", "Whole files appended, in order, to WORKFILE.TXT or another file.",
      "[--into FILE] [--append] FILE...   (an existing target needs --append; '-' standard input)",
-     combine_files},
+     combine_files, false},
     {"split", "A byte stream cut into lines of N characters; line breaks count as data.",
-     "--length N SOURCE DEST   (DEST must not exist; '-' for standard input or output)",
-     split_file},
+     "--length N SOURCE DEST   (DEST must not exist; '-' for standard input or output)", split_file,
+     false},
     {"wrap", "Lines wrapped after blanks to at most N characters; long words stand alone.",
      "--width N SOURCE DEST   (DEST must not exist)", wrap_text},
     {"substitute", "Every occurrence of F replaced by T, searching each changed line again.",
@@ -671,6 +695,10 @@ void request_stop(int signal) {
   every.it_interval.tv_usec = 100000;
   every.it_value.tv_usec = 100000;
   setitimer(ITIMER_REAL, &every, nullptr);
+}
+
+void set_line_ends(LineEnds ends) {
+  g_line_ends = ends;
 }
 
 }  // namespace textmill::cli

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/line_reader.h"
+
 namespace textmill::cli {
 
 // Exit codes, decided only in main.
@@ -28,6 +30,8 @@ struct Command {
   std::string_view usage;  // options and operands, shown by --help
   // Runs with the arguments after the command name; returns an exit code.
   int (*run)(std::span<const std::string> args);
+  // Reads its source line by line, so --line-ends applies.
+  bool reads_lines = true;
 };
 
 [[nodiscard]] std::span<const Command> commands();
@@ -40,5 +44,8 @@ void take_record_limit(std::vector<std::string>& args);
 // at the next record boundary. A read or an open that is waiting for a pipe is
 // interrupted as well, within a tenth of a second.
 void request_stop(int signal);
+
+// How the sources of the following runs are read (--line-ends; Auto unless set).
+void set_line_ends(LineEnds ends);
 
 }  // namespace textmill::cli

@@ -1,9 +1,11 @@
 // textmill-cli: the program's conversions for scripts and pipelines.
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/commands.h"
@@ -36,12 +38,64 @@ void print_overview(std::FILE* to) {
                  static_cast<int>(c.summary.size()), c.summary.data());
   }
   std::fprintf(to,
+               "\nCommands that read their source line by line also take\n"
+               "  --line-ends=auto|crlf|lf\n"
+               "A line ends at CR or CR LF, a lone LF being data (crlf). lf also ends a line\n"
+               "at a lone LF. auto, the default, reads a source with LF but no CR in its first\n"
+               "block as lf (and says so on stderr), any other as crlf.\n"
+               "Output lines end with CR LF.\n"
                "\nExit status: 0 done, 1 failure (message on stderr), 2 wrong usage.\n"
                "Ctrl-C, SIGTERM and SIGHUP end a run at a record boundary; what was\n"
                "written stays.\n"
                "Every command takes --max-record-size SIZE (bytes, or with K, M or G): the\n"
                "longest line, joined record, group or split record it reads; 1G unless\n"
                "given. A longer one ends the run with a message naming its line.\n");
+}
+
+// The usage's options, each with the word for its value when it takes one ("--spec
+// FILE"), read from the usage text before its note in parentheses.
+std::vector<std::string> usage_options(std::string_view usage) {
+  usage = usage.substr(0, usage.find("   ("));
+  std::vector<std::string> words;
+  std::size_t at = 0;
+  while (at < usage.size()) {
+    const std::size_t end = std::min(usage.find(' ', at), usage.size());
+    std::string w(usage.substr(at, end - at));
+    std::erase_if(w, [](char c) { return c == '[' || c == ']'; });
+    if (!w.empty()) words.push_back(w);
+    at = end + 1;
+  }
+  std::vector<std::string> options;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words[i].rfind("--", 0) != 0) continue;
+    std::string option = words[i];
+    const bool value = i + 1 < words.size() && words[i + 1].rfind("--", 0) != 0 &&
+                       words[i + 1] != "SOURCE" && words[i + 1] != "DEST" &&
+                       words[i + 1].rfind("FILE...", 0) != 0;
+    if (value) option += " " + words[i + 1];
+    options.push_back(option);
+  }
+  return options;
+}
+
+// For the shell's completion: without a command the commands, one a line; with one, its
+// options ("--spec FILE" for one that takes a value) and --help.
+int complete(const std::vector<std::string>& args) {
+  if (args.size() < 2) {
+    for (const auto& c : textmill::cli::commands()) {
+      std::printf("%.*s\n", static_cast<int>(c.name.size()), c.name.data());
+    }
+    std::printf("--help\n--version\n");
+    return textmill::cli::kOk;
+  }
+  for (const auto& c : textmill::cli::commands()) {
+    if (args[1] != c.name) continue;
+    for (const std::string& o : usage_options(c.usage)) std::printf("%s\n", o.c_str());
+    if (c.reads_lines) std::printf("--line-ends=auto\n--line-ends=crlf\n--line-ends=lf\n");
+    std::printf("--help\n");
+    return textmill::cli::kOk;
+  }
+  return textmill::cli::kUsage;
 }
 
 }  // namespace
@@ -57,16 +111,41 @@ int main(int argc, char** argv) {
     print_overview(stdout);
     return kOk;
   }
+  if (args[0] == "--version") {
+    std::printf("textmill-cli (Textmill) %s\n", TEXTMILL_VERSION);
+    return kOk;
+  }
+  if (args[0] == "--complete") return complete(args);
   for (const auto& c : commands()) {
     if (args[0] != c.name) continue;
     std::vector<std::string> rest(args.begin() + 1, args.end());
     for (const auto& a : rest) {
       if (a == "--help" || a == "-h") {
-        std::printf("Usage: textmill-cli %.*s %.*s\n\n%.*s\n", static_cast<int>(c.name.size()),
-                    c.name.data(), static_cast<int>(c.usage.size()), c.usage.data(),
+        std::printf("Usage: textmill-cli %.*s %s%.*s\n\n%.*s\n", static_cast<int>(c.name.size()),
+                    c.name.data(), c.reads_lines ? "[--line-ends=auto|crlf|lf] " : "",
+                    static_cast<int>(c.usage.size()), c.usage.data(),
                     static_cast<int>(c.summary.size()), c.summary.data());
         return kOk;
       }
+    }
+    // --line-ends=MODE, anywhere before "--", for the commands that read lines.
+    for (auto a = rest.begin(); a != rest.end();) {
+      if (*a == "--") break;
+      if (a->rfind("--line-ends", 0) != 0) {
+        ++a;
+        continue;
+      }
+      const std::string mode = a->size() > 12 && (*a)[11] == '=' ? a->substr(12) : "";
+      if (!c.reads_lines || (mode != "auto" && mode != "crlf" && mode != "lf")) {
+        std::fprintf(stderr, "textmill-cli %s: %s\n", args[0].c_str(),
+                     c.reads_lines ? "--line-ends takes auto, crlf or lf (--line-ends=lf)"
+                                   : "--line-ends does not apply: this command reads bytes");
+        return kUsage;
+      }
+      set_line_ends(mode == "lf"     ? textmill::LineEnds::Lf
+                    : mode == "crlf" ? textmill::LineEnds::Crlf
+                                     : textmill::LineEnds::Auto);
+      a = rest.erase(a);
     }
     // Ctrl-C, SIGTERM and SIGHUP end the run at a record boundary. Past a file-size
     // limit a write fails with EFBIG (reported, the file cut back to a whole record)

@@ -19,13 +19,14 @@ void Conv2fix::execute() {
     tell(spec.error);
     return;
   }
+  LineReader source;
+  if (!choose_line_ends(source)) return;
   // This window's texts have no full stops.
   OutputFile dest;
   if (!dest.open_append(dest_name())) {
     tell("Invalid Destination File");
     return;
   }
-  LineReader source;
   if (!source.open(source_name())) {
     dest.close();  // it exists now, even if it did not before
     tell("Invalid Source File");

@@ -14,6 +14,7 @@
 
 #include "fixedwidth/builder_document.h"
 #include "framework/file_status.h"
+#include "framework/line_reader.h"
 #include "framework/platform.h"
 
 namespace textmill {
@@ -104,7 +105,8 @@ QWidget* Fixedtxt::frame() {
 std::string Fixedtxt::document() const {
   const QString raw = text_->document()->toRawText();
   return document_bytes(
-      std::u16string_view(reinterpret_cast<const char16_t*>(raw.utf16()), std::size_t(raw.size())));
+      std::u16string_view(reinterpret_cast<const char16_t*>(raw.utf16()), std::size_t(raw.size())),
+      lf_breaks_);
 }
 
 bool Fixedtxt::eventFilter(QObject* watched, QEvent* event) {
@@ -127,6 +129,8 @@ bool Fixedtxt::eventFilter(QObject* watched, QEvent* event) {
 }
 
 int Fixedtxt::offset_of(int position) const {
+  // A CR LF break is two bytes, an LF break one.
+  if (lf_breaks_) return position;
   return position + text_->document()->findBlock(position).blockNumber();
 }
 
@@ -165,7 +169,9 @@ void Fixedtxt::mnuOpen_Click() {
   }
   // A file that cannot be read changes nothing and says nothing.
   if (doc.end != LoadEnd::Loaded) return;
-  const std::u16string text = document_text(doc.bytes);
+  lf_breaks_ =
+      lf_only(std::string_view(doc.bytes).substr(0, std::size_t{LineReader::kDefaultBlock}));
+  const std::u16string text = document_text(doc.bytes, lf_breaks_);
   text_->setPlainText(QString::fromUtf16(text.data(), qsizetype(text.size())));
 }
 
@@ -194,7 +200,7 @@ void Fixedtxt::mnuSaveAs_Click() {
 
 void Fixedtxt::write_file() {
   const std::optional<IoError> error =
-      save_document(QFile::encodeName(file_name_).toStdString(), document());
+      save_document(QFile::encodeName(file_name_).toStdString(), document(), lf_breaks_);
   if (error) {
     platform_.message_box(this, QString::fromLocal8Bit(error->description()), BoxIcon::Exclamation,
                           BoxButtons::Ok);

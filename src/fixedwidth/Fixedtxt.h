@@ -49,6 +49,7 @@ class Fixedtxt final : public QWidget {
   QLabel* position_box_;
   QPlainTextEdit* text_;
   QString file_name_;
+  bool lf_breaks_ = false;  // the open file is an LF file: saved back with LF
 };
 
 }  // namespace textmill

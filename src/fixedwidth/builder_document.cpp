@@ -25,11 +25,13 @@ char16_t shown(unsigned char b) {
 
 }  // namespace
 
-std::u16string document_text(std::string_view bytes) {
+std::u16string document_text(std::string_view bytes, bool lf_breaks) {
   std::u16string text;
   text.reserve(bytes.size());
   for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+    if (lf_breaks) {
+      text.push_back(bytes[i] == '\n' ? u'\n' : shown(static_cast<unsigned char>(bytes[i])));
+    } else if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
       text.push_back(u'\n');
       ++i;
     } else {
@@ -39,12 +41,12 @@ std::u16string document_text(std::string_view bytes) {
   return text;
 }
 
-std::string document_bytes(std::u16string_view text) {
+std::string document_bytes(std::u16string_view text, bool lf_breaks) {
   std::string bytes;
   bytes.reserve(text.size());
   for (char16_t c : text) {
     if (c == u'\n' || c == kParagraphSeparator || c == kLineSeparator) {
-      bytes += "\r\n";
+      bytes += lf_breaks ? "\n" : "\r\n";
     } else if (c >= kControlPictures && c < kControlPictures + 0x20) {
       bytes.push_back(static_cast<char>(c - kControlPictures));
     } else if (c == kDeletePicture) {
@@ -97,11 +99,12 @@ LoadedDocument load_document(const std::string& path, std::uint64_t max) {
   return doc;
 }
 
-std::optional<IoError> save_document(const std::string& path, std::string_view bytes) {
+std::optional<IoError> save_document(const std::string& path, std::string_view bytes,
+                                     bool lf_breaks) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return make_io_error(path, errno);
   std::string all(bytes);
-  all += "\r\n";
+  all += lf_breaks ? "\n" : "\r\n";
   std::string_view rest(all);
   while (!rest.empty()) {
     const ssize_t n = ::write(fd, rest.data(), rest.size());

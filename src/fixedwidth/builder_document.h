@@ -7,6 +7,9 @@
 // show as one character of their own (a CR or LF on its own, the other control bytes
 // except tab, DEL, and 0x80 to 0x9F) are shown as stand-in characters and written back
 // as the same bytes, so any 8-bit file comes back unchanged.
+//
+// An LF file (LF but no CR in its first block, lf_only()) is shown with `lf_breaks`: a
+// lone LF is the line break, counting one position, and a CR is a stand-in.
 
 #include <cstdint>
 #include <optional>
@@ -22,12 +25,12 @@ namespace textmill {
 inline constexpr std::uint64_t kBuilderMaxBytes = std::uint64_t{4} << 20;
 
 // The editor's text for `bytes` (UTF-16); a line break is u'\n'.
-[[nodiscard]] std::u16string document_text(std::string_view bytes);
+[[nodiscard]] std::u16string document_text(std::string_view bytes, bool lf_breaks = false);
 
 // The bytes of the editor's text: a line break (u'\n', or the paragraph separator
-// U+2029 an editor may give) is CR LF, a stand-in is its byte, a character of Latin-1 is
-// its byte, any other character is '?'.
-[[nodiscard]] std::string document_bytes(std::u16string_view text);
+// U+2029 an editor may give) is CR LF (LF with `lf_breaks`), a stand-in is its byte, a
+// character of Latin-1 is its byte, any other character is '?'.
+[[nodiscard]] std::string document_bytes(std::u16string_view text, bool lf_breaks = false);
 
 enum class LoadEnd { Loaded, Failed, TooLarge };
 struct LoadedDocument {
@@ -39,7 +42,9 @@ struct LoadedDocument {
 [[nodiscard]] LoadedDocument load_document(const std::string& path,
                                            std::uint64_t max = kBuilderMaxBytes);
 
-// Creates or replaces `path` with `bytes` followed by CR LF; the failure, if any.
-[[nodiscard]] std::optional<IoError> save_document(const std::string& path, std::string_view bytes);
+// Creates or replaces `path` with `bytes` followed by CR LF (LF with `lf_breaks`); the
+// failure, if any.
+[[nodiscard]] std::optional<IoError> save_document(const std::string& path, std::string_view bytes,
+                                                   bool lf_breaks = false);
 
 }  // namespace textmill

@@ -147,6 +147,7 @@ SpecTable<Entry> parse_spec(LineSource& lines) {
 template <class Entry>
 SpecTable<Entry> read_spec(const std::string& path) {
   LineReader reader(4096);
+  reader.set_line_ends(LineEnds::Lf);  // written by any editor: CR LF, CR or LF
   SpecTable<Entry> table;
   if (!reader.open(path)) {
     table.error = kSpecNotValid;

@@ -205,8 +205,28 @@ bool ToolWindow::confirm_append() {
              BoxIcon::Question, BoxButtons::OkCancel) == BoxAnswer::Ok;
 }
 
+bool ToolWindow::choose_line_ends(LineReader& source) {
+  LineEnds ends = LineEnds::Crlf;
+  if (is_lf_file(source_name())) {
+    switch (platform_.message_box(
+        this, QString::fromLatin1(kLineFeedQuestion.data(), qsizetype(kLineFeedQuestion.size())),
+        BoxIcon::Question, BoxButtons::YesNoCancel)) {
+      case BoxAnswer::Yes:
+        ends = LineEnds::Lf;
+        break;
+      case BoxAnswer::No:
+        break;
+      default:
+        return false;
+    }
+  }
+  source.set_line_ends(ends);
+  return true;
+}
+
 bool ToolWindow::open_files(LineReader& source, OutputFile& dest, const QString& source_failure,
                             DestOpenReport dest_report) {
+  if (!choose_line_ends(source)) return false;
   if (!source.open(source_name())) {
     platform_.message_box(this, source_failure, BoxIcon::Exclamation, BoxButtons::Ok);
     return false;

@@ -82,6 +82,9 @@ class ToolWindow : public QWidget {
   [[nodiscard]] bool check_file_names();
   // The append question for a destination larger than 0 bytes; false on Cancel.
   [[nodiscard]] bool confirm_append();
+  // Before `source` is opened line by line: for an LF file, asks whether each line feed
+  // ends a line and sets `source` to read it so; false on Cancel (open nothing then).
+  [[nodiscard]] bool choose_line_ends(LineReader& source);
   // How a destination that cannot be opened is told: "Invalid Destination File.", or
   // the system's description (for windows whose run would report it so anyway).
   enum class DestOpenReport { Invalid, SystemText };

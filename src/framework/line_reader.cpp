@@ -61,7 +61,29 @@ struct LineReader::Prefetch {
   }
 };
 
+bool lf_only(std::string_view first_block) {
+  return first_block.find('\n') != std::string_view::npos &&
+         first_block.find('\r') == std::string_view::npos;
+}
+
+bool is_lf_file(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  std::vector<char> block(LineReader::kDefaultBlock);
+  ssize_t n = 0;
+  do {
+    n = ::read(fd, block.data(), block.size());
+  } while (n < 0 && errno == EINTR);
+  ::close(fd);
+  return n > 0 && lf_only(std::string_view(block.data(), static_cast<std::size_t>(n)));
+}
+
 LineReader::LineReader(std::size_t block) : block_(block == 0 ? 1 : block) {}
+
+void LineReader::start_line_ends() {
+  lf_ = ends_ == LineEnds::Lf;
+  decided_ = ends_ != LineEnds::Auto;
+}
 
 LineReader::~LineReader() {
   close();
@@ -76,6 +98,7 @@ bool LineReader::open(const std::string& path) {
   if (fd < 0) return false;
   fd_ = fd;
   owns_fd_ = true;
+  start_line_ends();
   struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
       std::getenv("TEXTMILL_NO_PREFETCH") == nullptr) {
@@ -94,6 +117,7 @@ void LineReader::open_fd(int fd, std::string name) {
   error_.reset();
   fd_ = fd;
   owns_fd_ = false;
+  start_line_ends();
 }
 
 void LineReader::close() {
@@ -191,7 +215,13 @@ bool LineReader::take_prefetched() {
 
 bool LineReader::at_end() {
   if (begin_ < end_) return false;
-  return !fill();
+  if (!fill()) return true;
+  if (!decided_) {
+    // Auto: the first block read decides.
+    lf_ = lf_only(std::string_view(buf_.data() + begin_, end_ - begin_));
+    decided_ = true;
+  }
+  return false;
 }
 
 bool LineReader::read_line(std::string_view& line) {
@@ -199,7 +229,24 @@ bool LineReader::read_line(std::string_view& line) {
   std::size_t scan = begin_;
   for (;;) {
     // memchr rather than a byte loop: the lines are long compared with the terminators.
-    const void* hit = std::memchr(buf_.data() + scan, '\r', end_ - scan);
+    const void* hit = nullptr;
+    if (!lf_) {
+      hit = std::memchr(buf_.data() + scan, '\r', end_ - scan);
+    } else {
+      // The next LF first, then a CR only before it: each search ends at this line.
+      const void* lf = std::memchr(buf_.data() + scan, '\n', end_ - scan);
+      const std::size_t upto =
+          lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - buf_.data()) : end_;
+      hit = std::memchr(buf_.data() + scan, '\r', upto - scan);
+      if (hit == nullptr && lf != nullptr) {  // a lone LF ends the line
+        if (upto - begin_ > max_line_) return too_long();
+        line = std::string_view(buf_.data() + begin_, upto - begin_);
+        consumed_ += upto + 1 - begin_;
+        begin_ = upto + 1;
+        ++lines_;
+        return true;
+      }
+    }
     if (hit != nullptr) {
       std::size_t cr = static_cast<std::size_t>(static_cast<const char*>(hit) - buf_.data());
       // A CR at the end of the bytes read so far may be followed by an LF in the next
@@ -292,8 +339,9 @@ std::size_t last_cr(const char* b, std::size_t n) {
 
 std::string_view LineReader::buffered_lines() {
   // A line given here is shorter than two blocks and the read-ahead's headroom; under a
-  // limit below that, lines are taken one by one by read_line(), each measured.
-  if (max_line_ <= 2 * block_ + Prefetch::kHeadroom || at_end()) return {};
+  // limit below that, lines are taken one by one by read_line(), each measured. The
+  // cursor finds CRs only: where an LF ends lines too, read_line takes every line.
+  if (at_end() || lf_ || max_line_ <= 2 * block_ + Prefetch::kHeadroom) return {};
   const char* b = buf_.data() + begin_;
   const std::size_t n = end_ - begin_;
   std::size_t cr = last_cr(b, n);

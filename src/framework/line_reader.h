@@ -1,7 +1,8 @@
 #pragma once
 // Reads text lines from a file: a line ends at CR or CR LF, a lone LF is an ordinary
 // character of the line, and the last line needs no terminator. Bytes are never
-// translated.
+// translated. For files whose lines end with LF alone (an "LF file"), a lone LF may be
+// made to end a line too (LineEnds).
 //
 // The read-ahead thread (regular files only). It owns the descriptor's reading and one
 // spare buffer: while the run converts the current block it reads the next into the
@@ -58,6 +59,21 @@ class MemoryLines final : public LineSource {
   std::size_t next_ = 0;
 };
 
+// Which bytes end a line. Crlf: CR or CR LF, a lone LF being data (the program's rule).
+// Lf: a lone LF as well. Auto: Lf for an LF file, else Crlf, decided on the first block.
+enum class LineEnds { Crlf, Lf, Auto };
+
+// What the windows ask before opening an LF file as a source.
+inline constexpr std::string_view kLineFeedQuestion =
+    "The source file's lines end with a line feed only.  Read each line feed as the end of "
+    "a line?";
+
+// True for the start of an LF file: it holds an LF and no CR.
+[[nodiscard]] bool lf_only(std::string_view first_block);
+// True when the file at `path` starts as an LF file (false when it cannot be read: the
+// reader's open then tells why).
+[[nodiscard]] bool is_lf_file(const std::string& path);
+
 class LineReader final : public LineSource {
  public:
   static constexpr std::size_t kDefaultBlock = std::size_t{128} << 10;
@@ -76,6 +92,11 @@ class LineReader final : public LineSource {
   // Reads from an already open descriptor (standard input); the reader does not close it.
   void open_fd(int fd, std::string name);
   void close();
+
+  // The line ends of the files opened from now on (Crlf unless set).
+  void set_line_ends(LineEnds ends) { ends_ = ends; }
+  // True when a lone LF ends a line in the file open now (for Auto, once a line is read).
+  [[nodiscard]] bool lf_ends_lines() const { return lf_; }
 
   // True when no character is left to read (or reading failed).
   [[nodiscard]] bool at_end();
@@ -134,6 +155,7 @@ class LineReader final : public LineSource {
   bool long_line_goes_on();
   bool too_long();
   bool take_prefetched();
+  void start_line_ends();
 
   std::vector<char> buf_;
   std::size_t block_;
@@ -143,6 +165,9 @@ class LineReader final : public LineSource {
   bool owns_fd_ = false;
   bool eof_ = false;
   bool interrupted_ = false;
+  LineEnds ends_ = LineEnds::Crlf;
+  bool lf_ = false;       // a lone LF ends a line
+  bool decided_ = false;  // lf_ is final (Auto decides on the first block)
   const volatile std::sig_atomic_t* interrupt_ = nullptr;
   std::uint64_t consumed_ = 0;
   std::uint64_t size_ = 0;

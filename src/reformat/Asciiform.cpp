@@ -437,6 +437,7 @@ void Asciiform::mouseMoveEvent(QMouseEvent* event) {
 bool Asciiform::build_rows(const std::string& path, std::vector<std::string>* sample,
                            std::string* error) {
   LineReader reader;
+  reader.set_line_ends(ascii_ends_);
   if (!reader.open(path)) {
     *error = reader.error()->description();
     return false;
@@ -464,6 +465,22 @@ void Asciiform::open_ascii() {
 }
 
 void Asciiform::load_ascii(const QString& path) {
+  // An LF file: the answer holds for this file's sample and runs; Cancel opens nothing.
+  LineEnds ends = LineEnds::Crlf;
+  if (is_lf_file(file_name(path))) {
+    switch (platform_.message_box(
+        this, QString::fromLatin1(kLineFeedQuestion.data(), qsizetype(kLineFeedQuestion.size())),
+        BoxIcon::Question, BoxButtons::YesNoCancel)) {
+      case BoxAnswer::Yes:
+        ends = LineEnds::Lf;
+        break;
+      case BoxAnswer::No:
+        break;
+      default:
+        return;
+    }
+  }
+  ascii_ends_ = ends;
   for (int i = 2; i <= 7; ++i) buttons_[i]->show();
   strip_->set_lines({});
   ascii_path_ = file_name(path);
@@ -743,6 +760,7 @@ void Asciiform::execute() {
   ReformatJob job;
   job.snapshot = take_snapshot(spec_);
   job.source_path = ascii_path_;
+  job.line_ends = ascii_ends_;
   job.output_path = dir_ + std::string(kTempFileName);
   RunHost host(*this);
   run_reformat(job, host);

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "framework/line_reader.h"
 #include "framework/platform.h"
 #include "reformat/spec_model.h"
 
@@ -185,7 +186,8 @@ class Asciiform final : public QMainWindow {
   SpecModel spec_;
   SpecDocument doc_;
   SpecTableModel* table_ = nullptr;
-  std::string ascii_path_;  // the file chosen with dialogcontrol2
+  std::string ascii_path_;                // the file chosen with dialogcontrol2
+  LineEnds ascii_ends_ = LineEnds::Crlf;  // as answered when it was opened
 
   ToolbarStrip* strip_ = nullptr;
   ImageButton* buttons_[9] = {};

@@ -97,6 +97,7 @@ const std::vector<std::string>& builtin_formats() {
 std::vector<std::string> format_list(const std::string& program_dir) {
   std::vector<std::string> list = builtin_formats();
   LineReader reader;
+  reader.set_line_ends(LineEnds::Lf);  // written by any editor: CR LF, CR or LF
   if (!reader.open(program_dir + "Formats.txt")) return list;
   std::string_view line;
   while (reader.read_line(line)) list.emplace_back(line);

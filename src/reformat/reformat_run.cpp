@@ -121,7 +121,12 @@ struct Plan::Row {
 namespace {
 
 std::string quoted(std::string_view s) {
-  return "\"" + std::string(s) + "\"";
+  std::string out;
+  out.reserve(s.size() + 2);
+  out += '"';
+  out += s;
+  out += '"';
+  return out;
 }
 
 std::string range_text(std::size_t capacity) {
@@ -598,6 +603,7 @@ bool read_first_record(LineReader& source, FirstRecord& first) {
 ReformatResult run_reformat(const ReformatJob& job, ReformatHost& host) {
   ReformatResult result;
   LineReader source(job.block);
+  source.set_line_ends(job.line_ends);
   if (!source.open(job.source_path)) {
     return fail_with(
         result, host, ReformatEnd::ErrorStop,

@@ -237,6 +237,8 @@ struct ReformatJob {
   std::string output_path;  // the window's: program directory + "TEMP.TXT"
   // Read block (tests make it tiny to cross block boundaries).
   std::size_t block = LineReader::kDefaultBlock;
+  // How the source's lines end (the window asks when the ASCII file is opened).
+  LineEnds line_ends = LineEnds::Crlf;
 };
 
 // The whole run: opens the source, asks before appending to a non-empty output, runs

@@ -1,5 +1,6 @@
 #include "reformat/spec_model.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -43,13 +44,20 @@ void SpecModel::remove_item(std::size_t r) {
 }
 
 std::string SpecModel::file_text() const {
+  // A spec file's LF ends a line, so an LF in a cell (a sample value with one) is written
+  // as a blank: the file reads back as the same rows.
+  const auto cell = [](std::string& text, const std::string& value) {
+    const std::size_t at = text.size();
+    text += value;
+    std::replace(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(), '\n', ' ');
+  };
   std::string text;
   for (const SpecRow& r : rows_) {
-    text += r.cells.lineup;
+    cell(text, r.cells.lineup);
     text += '\t';
-    text += r.cells.text;
+    cell(text, r.cells.text);
     text += '\t';
-    text += r.cells.format;
+    cell(text, r.cells.format);
     text += "\r\n";
   }
   return text;
@@ -85,6 +93,7 @@ std::vector<std::string> source_field_list(const std::vector<std::string>& sampl
 
 bool read_spec_file(const std::string& path, SpecModel& model, std::string* error) {
   LineReader reader;
+  reader.set_line_ends(LineEnds::Lf);  // written by any editor: CR LF, CR or LF
   if (!reader.open(path)) {
     if (error != nullptr) *error = reader.error() ? reader.error()->description() : "";
     return false;

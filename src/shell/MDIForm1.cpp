@@ -66,7 +66,7 @@ const MethodEntry kMethods[] = {
      [](Platform& p) -> QWidget* { return new Combrecords(p); }},
     {"mnuHTML", "&HTML Table Tags", [](Platform& p) -> QWidget* { return new HTMLform(p); }},
     {"mnuCombine", "C&ombine Files",
-     [](Platform& p) -> QWidget* { return new Combine(p, shell::program_values().directory); }},
+     [](Platform& p) -> QWidget* { return new Combine(p, shell::work_directory()); }},
     {"mnuSplit", "Split F&ile", [](Platform& p) -> QWidget* { return new Splitform(p); }},
     {"mnuSubstitute", "&String Substitution",
      [](Platform& p) -> QWidget* { return new Substitution(p); }},
@@ -206,7 +206,7 @@ Asciiform* MDIForm1::open_reformat() {
                [](Platform& p) -> QWidget* { return new Support(p); });
   };
   links.end_program = [this] { close(); };
-  reformat_ = new Asciiform(platform_, shell::program_values().directory, std::move(links));
+  reformat_ = new Asciiform(platform_, shell::work_directory(), std::move(links));
   reformat_->setAttribute(Qt::WA_DeleteOnClose);
   reformat_->place();
   reformat_->show();

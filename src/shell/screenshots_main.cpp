@@ -117,8 +117,8 @@ int main(int argc, char** argv) {
   // The viewer directly, so a missing help file gives a picture rather than a box; the
   // file is the program's own (textmill.hlp), which sits beside this executable too.
   textmill::HelpViewer viewer;
-  const QString help = QFile::decodeName(
-      QByteArray::fromStdString(textmill::shell::program_values().directory + "textmill.hlp"));
+  const QString help =
+      QFile::decodeName(QByteArray::fromStdString(textmill::shell::program_values().help_file));
   if (!viewer.load(help)) {
     std::fprintf(stderr, "note: no help file at %s\n", qPrintable(help));
   }

@@ -16,4 +16,9 @@ const ProgramValues& program_values() {
   return g_values;
 }
 
+std::string work_directory() {
+  if (!g_values.work_directory.empty()) (void)make_directory(g_values.work_directory);
+  return g_values.work_directory;
+}
+
 }  // namespace textmill::shell

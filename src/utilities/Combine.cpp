@@ -112,8 +112,11 @@ void Combine::OKbutton_Click() {
     return;
   }
   if (const std::optional<IoError> failure = append_file(chosen_path, work_file_)) {
-    platform_.message_box(this, QString::fromLocal8Bit(failure->description()), BoxIcon::None,
-                          BoxButtons::Ok);
+    // The file that failed, the chosen one or the work file, and why.
+    platform_.message_box(this,
+                          QFile::decodeName(QByteArray::fromStdString(failure->path)) +
+                              QStringLiteral(": ") + QString::fromLocal8Bit(failure->description()),
+                          BoxIcon::None, BoxButtons::Ok);
     return;
   }
   platform_.message_box(this,

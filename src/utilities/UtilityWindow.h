@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <type_traits>
 
 #include "framework/ToolWindow.h"
 #include "framework/output_file.h"
@@ -38,6 +39,9 @@ class UtilityWindow : public ToolWindow {
   // (the plain box told why; nothing left open).
   template <class Reader>
   [[nodiscard]] bool open_new_files(Reader& source, OutputFile& dest) {
+    if constexpr (std::is_same_v<Reader, LineReader>) {
+      if (!choose_line_ends(source)) return false;
+    }
     if (!source.open(source_name())) {
       report_plain(source.error());
       return false;

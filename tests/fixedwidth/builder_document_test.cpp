@@ -29,6 +29,21 @@ TEST(BuilderDocument, EveryByteSequenceComesBackUnchanged) {
   EXPECT_EQ(text.size() + breaks, bytes.size());
 }
 
+TEST(BuilderDocument, AnLfFileShowsItsLinesAndComesBackWithLf) {
+  EXPECT_EQ(document_text("ab\ncd\n", true), u"ab\ncd\n");
+  // A CR (later in an LF file) is a stand-in there; CR LF is two characters.
+  EXPECT_EQ(document_text("a\r\nb", true), u"a\u240D\nb");
+  EXPECT_EQ(document_bytes(u"a\u2029b\nc", true), "a\nb\nc");
+  const std::string bytes = "line\n" + test::all_bytes() + "\r\n\n\r";
+  const std::u16string text = document_text(bytes, true);
+  EXPECT_EQ(document_bytes(text, true), bytes);
+  EXPECT_EQ(text.size(), bytes.size());  // one position per byte, an LF included
+
+  test::TempDir dir;
+  EXPECT_FALSE(save_document(dir.file("lf.txt"), "a\nb", true).has_value());
+  EXPECT_EQ(test::read_file(dir.file("lf.txt")), "a\nb\n");
+}
+
 TEST(BuilderDocument, LoadsSavesAndRefusesWhatIsTooLarge) {
   test::TempDir dir;
   const std::string path = dir.file("doc.txt");

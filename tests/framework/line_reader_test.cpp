@@ -97,6 +97,104 @@ INSTANTIATE_TEST_SUITE_P(
                                 {std::string("a\0b", 3), std::string(1, '\0')}}),
     [](const ::testing::TestParamInfo<LinesCase>& info) { return std::string(info.param.name); });
 
+// The same input in each line-end mode: Crlf (the program's rule) and Lf at every block
+// size, so CR, LF and CR LF land on block boundaries; Auto as a run reads it.
+struct ModeCase {
+  const char* name;
+  std::string input;
+  std::vector<std::string> crlf;
+  std::vector<std::string> lf;
+  bool auto_takes_lf;
+};
+
+class LineEndModes : public ::testing::TestWithParam<ModeCase> {};
+
+std::vector<std::string> read_mode(const std::string& path, std::size_t block, LineEnds ends,
+                                   bool* lf = nullptr) {
+  LineReader r(block);
+  r.set_line_ends(ends);
+  EXPECT_TRUE(r.open(path));
+  std::vector<std::string> out;
+  std::string_view line;
+  // Half the lines one by one, the rest from the buffer where it gives any.
+  while (out.size() % 2 == 0 ? r.read_line(line) : false) out.emplace_back(line);
+  for (;;) {
+    const std::string_view lines = r.buffered_lines();
+    if (lines.empty()) {
+      if (!r.read_line(line)) break;
+      out.emplace_back(line);
+      continue;
+    }
+    LineCursor cursor(lines);
+    while (cursor.next(line)) out.emplace_back(line);
+    r.take(cursor.used(), cursor.lines());
+  }
+  EXPECT_EQ(r.line_number(), out.size());
+  if (lf) *lf = r.lf_ends_lines();
+  return out;
+}
+
+TEST_P(LineEndModes, ReadsEachModeAtEveryBlockSize) {
+  const ModeCase& c = GetParam();
+  TempDir dir;
+  const std::string path = dir.file("in.txt");
+  write_file(path, c.input);
+  for (std::size_t block : {1, 2, 3, 5, 64, 1 << 20}) {
+    EXPECT_EQ(read_mode(path, block, LineEnds::Crlf), c.crlf) << "crlf, block " << block;
+    EXPECT_EQ(read_mode(path, block, LineEnds::Lf), c.lf) << "lf, block " << block;
+  }
+  bool lf = !c.auto_takes_lf;
+  EXPECT_EQ(read_mode(path, LineReader::kDefaultBlock, LineEnds::Auto, &lf),
+            c.auto_takes_lf ? c.lf : c.crlf);
+  EXPECT_EQ(lf, c.auto_takes_lf);
+  EXPECT_EQ(is_lf_file(path), c.auto_takes_lf);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, LineEndModes,
+    ::testing::Values(
+        ModeCase{"LfOnly", "ab\ncd\n", {"ab\ncd\n"}, {"ab", "cd"}, true},
+        ModeCase{"LfNoLastEnd", "ab\n\ncd", {"ab\n\ncd"}, {"ab", "", "cd"}, true},
+        ModeCase{"CrLf", "ab\r\ncd\r\n", {"ab", "cd"}, {"ab", "cd"}, false},
+        ModeCase{"Mixed", "ab\r\nc\nd\re", {"ab", "c\nd", "e"}, {"ab", "c", "d", "e"}, false},
+        ModeCase{"LfCr", "a\n\rb", {"a\n", "b"}, {"a", "", "b"}, false},
+        ModeCase{"NoLineEnd", "abc", {"abc"}, {"abc"}, false}, ModeCase{"Empty", "", {}, {}, false},
+        ModeCase{"LongLinesAcrossVectors",
+                 std::string(17, 'a') + "\n" + std::string(40, 'b') + "\n",
+                 {std::string(17, 'a') + "\n" + std::string(40, 'b') + "\n"},
+                 {std::string(17, 'a'), std::string(40, 'b')},
+                 true}),
+    [](const ::testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
+
+TEST(LineReader, LfFileDetectionLooksForAnLfAndNoCr) {
+  EXPECT_TRUE(lf_only("a\nb"));
+  EXPECT_TRUE(lf_only("\n"));
+  EXPECT_FALSE(lf_only("a\r\nb\n"));  // mixed: a CR is there
+  EXPECT_FALSE(lf_only("a\nb\r"));
+  EXPECT_FALSE(lf_only("abc"));  // no line end at all
+  EXPECT_FALSE(lf_only(""));
+  EXPECT_FALSE(is_lf_file("/nonexistent/file"));
+}
+
+TEST(LineReader, AutoDecidesOnTheFirstBlockOfAPipe) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const std::string data = "one\ntwo\n";
+  ASSERT_EQ(::write(fds[1], data.data(), data.size()), static_cast<ssize_t>(data.size()));
+  ::close(fds[1]);
+  LineReader r;
+  r.set_line_ends(LineEnds::Auto);
+  r.open_fd(fds[0], "pipe");
+  std::string_view line;
+  ASSERT_TRUE(r.read_line(line));
+  EXPECT_EQ(line, "one");
+  EXPECT_TRUE(r.lf_ends_lines());
+  ASSERT_TRUE(r.read_line(line));
+  EXPECT_EQ(line, "two");
+  EXPECT_FALSE(r.read_line(line));
+  ::close(fds[0]);
+}
+
 TEST(LineReader, KeepsEveryByteValue) {
   TempDir dir;
   std::string bytes;

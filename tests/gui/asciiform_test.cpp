@@ -253,6 +253,52 @@ TEST_F(AsciiformTest, OpenAsciiFileBuildsTheRowsFromTheFirstRecord) {
   EXPECT_TRUE(platform.boxes.empty());
 }
 
+const ShownBox kLfQuestion{
+    QStringLiteral("The source file's lines end with a line feed only.  Read each line feed as "
+                   "the end of a line?"),
+    QStringLiteral("Textmill"), BoxIcon::Question, BoxButtons::YesNoCancel};
+
+TEST_F(AsciiformTest, AnLfAsciiFileIsAskedAboutOnceAndItsRunsKeepTheAnswer) {
+  platform.answer(BoxAnswer::Yes);
+  open_ascii("a,b\nc,d\n");
+  EXPECT_EQ(platform.boxes, std::vector<ShownBox>{kLfQuestion});
+  EXPECT_EQ(cell(1, 2), "1  a");
+  EXPECT_EQ(cell(2, 2), "2  b");
+  EXPECT_EQ(cell(3, 2), "");
+  platform.boxes.clear();
+  platform.answer(BoxAnswer::Ok);  // the run's closing message
+  click(window, "OKbutton_0");
+  ASSERT_EQ(platform.boxes.size(), 1u);  // no second question
+  EXPECT_EQ(read_file(temp()), "\"a\",\"b\"\r\n\"c\",\"d\"\r\n");
+}
+
+TEST_F(AsciiformTest, NoReadsAnLfAsciiFileByTheProgramsRuleAndCancelOpensNothing) {
+  platform.answer(BoxAnswer::No);
+  open_ascii("a,b\nc,d\n");
+  EXPECT_EQ(cell(2, 2), "2  b\nc");
+  EXPECT_EQ(cell(3, 2), "3  d\n");
+
+  const QString title = window->windowTitle();
+  platform.answer(BoxAnswer::Cancel);
+  open_ascii("x,y,z,w\n", "other.txt");
+  EXPECT_EQ(platform.boxes, (std::vector<ShownBox>{kLfQuestion, kLfQuestion}));
+  EXPECT_EQ(window->windowTitle(), title);
+  EXPECT_EQ(cell(2, 2), "2  b\nc");
+}
+
+TEST_F(AsciiformTest, ASpecFileWithLfLineEndsLoadsAsWithCrLf) {
+  open_ascii("a,b,c\r\n");
+  write_file(dir.file("in.asc"), "2  b\tT\tUpper Case\nno tab\n");
+  platform.choose_file(QString::fromStdString(dir.file("in.asc")));
+  trigger("mnuOpen");
+  EXPECT_TRUE(platform.boxes.empty());
+  EXPECT_EQ(cell(1, 2), "2  b");
+  EXPECT_EQ(cell(1, 3), "T");
+  EXPECT_EQ(cell(1, 4), "Upper Case");
+  EXPECT_EQ(cell(2, 2), "no tab");
+  EXPECT_EQ(cell(3, 2), "3  c");
+}
+
 TEST_F(AsciiformTest, OpenAsciiFileOnAnEmptyFirstLineGivesOnlySpareRows) {
   open_ascii("\r\n\"a\"\r\n");
   EXPECT_EQ(model()->rowCount(), 19);

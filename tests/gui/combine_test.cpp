@@ -129,9 +129,25 @@ TEST_F(CombineTest, AFileThatCannotBeReadShowsThePlainBoxAndTouchesNothing) {
   platform.choose_file(QString::fromStdString(dir.file("missing.txt")));
   platform.answer(BoxAnswer::Ok);
   proceed();
-  EXPECT_EQ(platform.boxes,
-            std::vector<ShownBox>{box("No such file or directory", BoxIcon::None, BoxButtons::Ok)});
+  EXPECT_EQ(platform.boxes, std::vector<ShownBox>{box(
+                                (dir.file("missing.txt") + ": No such file or directory").c_str(),
+                                BoxIcon::None, BoxButtons::Ok)});
   EXPECT_FALSE(std::filesystem::exists(work));
+}
+
+TEST_F(CombineTest, AWorkFileThatCannotBeWrittenIsNamedInTheBox) {
+  // The work folder is gone (or was never made): the box names the work file.
+  const std::string folder = dir.file("gone") + "/";
+  Combine gone(platform, folder);
+  show_active(&gone);
+  const std::string chosen = dir.file("in.txt");
+  write_file(chosen, "x\r\n");
+  platform.choose_file(QString::fromStdString(chosen));
+  platform.answer(BoxAnswer::Ok);
+  click(&gone, "OKbutton");
+  EXPECT_EQ(platform.boxes,
+            std::vector<ShownBox>{box((folder + "WORKFILE.TXT: No such file or directory").c_str(),
+                                      BoxIcon::None, BoxButtons::Ok)});
 }
 
 TEST_F(CombineTest, DeleteWorkfileRemovesItSilentlyAndTheNextStepAsksNothing) {

@@ -164,6 +164,21 @@ TEST_F(FixedtxtTest, OpenThenSaveWritesTheSameBytesAndOneLineBreak) {
   EXPECT_EQ(read_file(path), bytes + "\r\n\r\n");
 }
 
+TEST_F(FixedtxtTest, AnLfFileShowsItsLinesCountsAnLfOnceAndIsSavedWithLf) {
+  const std::string path = dir.file("lf.txt");
+  write_file(path, "0123456789\nabc  042\n");
+  platform.choose_file(QString::fromLocal8Bit(path));
+  menu("mnuOpen");
+  EXPECT_EQ(text->toPlainText(), QStringLiteral("0123456789\nabc  042\n"));
+  EXPECT_EQ(text->document()->blockCount(), 3);  // lines, not stand-in symbols
+  // The LF is one of the selected positions, as in the file's bytes.
+  drag(8, 16);
+  EXPECT_EQ(position(), QStringLiteral("9 - 16 (8)"));
+  EXPECT_EQ(window->document().substr(8, 8), "89\nabc  ");
+  menu("mnuSave");
+  EXPECT_EQ(read_file(path), "0123456789\nabc  042\n\n");
+}
+
 TEST_F(FixedtxtTest, SaveAfterNewReplacesTheFileLastOpened) {
   const std::string path = dir.file("doc.txt");
   write_file(path, "1,5\r\n6,5,N");

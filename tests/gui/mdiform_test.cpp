@@ -341,12 +341,28 @@ TEST_F(MDIForm1Test, F1AndEveryOnlineHelpEntryOpenHelp) {
   EXPECT_TRUE(platform.boxes.empty());
 }
 
+// The work folder in use (here a per-user one that does not exist yet) is made when
+// Combine Files opens, and its instructions name it.
+TEST_F(MDIForm1Test, CombineFilesNamesAndMakesTheWorkFolderInUse) {
+  TempDir dir;
+  const ProgramValues saved = shell::program_values();
+  const std::string work = dir.file("data/textmill") + "/";
+  shell::set_program_values({saved.directory, saved.help_file, work});
+  choose("mnuCombine");
+  shell::set_program_values(saved);
+  EXPECT_TRUE(std::filesystem::is_directory(work));
+  EXPECT_TRUE(named<QLabel>(window("mnuCombine"), "Label1")
+                  ->text()
+                  .contains(QString::fromStdString(work + "WORKFILE.TXT").toUpper()));
+}
+
 TEST(HelpViewerTest, TheRealHelpActionShowsTheHelpFile) {
   TempDir dir;
   write_file(dir.file("textmill.hlp"),
              "<html><body><h1>Textmill Help</h1><p>Source File</p></body></html>");
   const ProgramValues saved = shell::program_values();
-  shell::set_program_values({dir.path().string() + "/", dir.file("textmill.hlp")});
+  shell::set_program_values(
+      {dir.path().string() + "/", dir.file("textmill.hlp"), dir.path().string() + "/"});
   QtPlatform platform;
   platform.show_help(nullptr);
   platform.show_help(nullptr);  // the same viewer again

@@ -170,12 +170,14 @@ TEST_F(MiscconTest, TheDelimiterShownIsUsedWithTheCommandLinesBytes) {
 
 TEST_F(MiscconTest, EveryByteValueComesThrough) {
   // "::" occurs once, between two copies of every byte value: two fields, each whole.
+  // With LF but no CR this is an LF file: No (and crlf) keep its LFs as data.
   const std::string bytes = all_bytes_but_cr();
   write_file(dir.file("in.txt"), bytes + "::" + bytes);
   type_into_combo(window.get(), "Delimiterlist", "::");
+  platform.answer(BoxAnswer::No);
   execute_with(window.get(), dir.file("in.txt"), dir.file("gui.txt"));
-  ASSERT_TRUE(
-      run_cli({"misc-to-comma", "--delimiter", "::", dir.file("in.txt"), dir.file("cli.txt")}));
+  ASSERT_TRUE(run_cli({"misc-to-comma", "--line-ends=crlf", "--delimiter", "::", dir.file("in.txt"),
+                       dir.file("cli.txt")}));
   const std::string out = read_file(dir.file("gui.txt"));
   EXPECT_EQ(out, read_file(dir.file("cli.txt")));
   EXPECT_GT(out.size(), 2 * bytes.size());

@@ -126,7 +126,8 @@ TEST(PlatformTest, TheRealMessageBoxShowsTextTitleIconAndButtons) {
 TEST(PlatformTest, AMissingHelpFileIsReportedInABox) {
   TempDir dir;
   const ProgramValues saved = shell::program_values();
-  shell::set_program_values({dir.path().string() + "/", dir.file("textmill.hlp")});
+  shell::set_program_values(
+      {dir.path().string() + "/", dir.file("textmill.hlp"), dir.path().string() + "/"});
   QtPlatform platform;
   QString text;
   BoxAnswerer answerer([&](QMessageBox* box) {

@@ -87,6 +87,19 @@ TEST(CliReformat, WithoutDestWritesTempTxtInTheProgramDirectory) {
   EXPECT_EQ(read_file(f.dir.file("TEMP.TXT")), kExpected);
 }
 
+TEST(CliReformat, WithoutDestAndAReadOnlyProgramDirectoryWritesTempTxtInThePerUserFolder) {
+  Files f;
+  std::filesystem::create_directory(f.dir.file("bin"));
+  const std::string program = f.dir.file("bin/textmill-cli");
+  std::filesystem::copy_file(TEXTMILL_CLI, program);
+  ::chmod(f.dir.file("bin").c_str(), 0555);
+  const test::ScopedEnv home("XDG_DATA_HOME", f.dir.file("data"));
+  const Outcome o = run_cli({"reformat", "--spec", f.spec, f.src}, f.dir, "/dev/null", program);
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(read_file(f.dir.file("data/textmill/TEMP.TXT")), kExpected);
+  ::chmod(f.dir.file("bin").c_str(), 0755);
+}
+
 TEST(CliReformat, StandardOutput) {
   Files f;
   const Outcome o = run_cli({"reformat", "--spec", f.spec, f.src, "-"}, f.dir);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -127,12 +128,12 @@ TEST(SpecModel, ShortFileLeavesLaterRowsAsTheyWere) {
 
 TEST(SpecModel, SpecFileWithCrOnlyEndsMissingAndExtraTabs) {
   TempDir dir;
-  // CR alone ends a line; a lone LF is data.
+  // CR, CR LF and a lone LF (from any editor) each end a line.
   write_file(dir.file("s.asc"), "whole line\rlineup\ttext\rl\tt\tf\textra\tmore\rlf\nin\t\t\r\n");
   SpecModel m = numbered(6);
   ASSERT_TRUE(read_spec_file(dir.file("s.asc"), m));
-  EXPECT_EQ(cells_of(m), (std::vector<std::string>{"whole line||", "lineup|text|", "l|t|f",
-                                                   "lf\nin||", "L5|T5|F5", "L6|T6|F6"}));
+  EXPECT_EQ(cells_of(m), (std::vector<std::string>{"whole line||", "lineup|text|", "l|t|f", "lf||",
+                                                   "in||", "L6|T6|F6"}));
 }
 
 TEST(SpecModel, WrittenSpecFileReadsBackToTheSameRows) {
@@ -150,7 +151,10 @@ TEST(SpecModel, WrittenSpecFileReadsBackToTheSameRows) {
   ASSERT_TRUE(write_spec_file(dir.file("r.asc"), m));
   SpecModel back(40);
   ASSERT_TRUE(read_spec_file(dir.file("r.asc"), back));
-  EXPECT_EQ(cells_of(back), cells_of(m));
+  // An LF in a cell comes back as a blank, every row in its place.
+  std::vector<std::string> expected = cells_of(m);
+  for (std::string& row : expected) std::replace(row.begin(), row.end(), '\n', ' ');
+  EXPECT_EQ(cells_of(back), expected);
   EXPECT_EQ(read_file(dir.file("r.asc")), m.file_text());
 }
 

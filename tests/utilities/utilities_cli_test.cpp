@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -200,6 +202,23 @@ TEST(UtilitiesCli, CombineFilesStopsAtAWholeFile) {
     EXPECT_EQ(o.err, "Stopped after 1 of 3 files; they are kept, whole.\n") << signal;
     EXPECT_EQ(read_file(dir.file("t")), "T\r\nA\r\n") << signal;
   }
+}
+
+TEST(UtilitiesCli, CombineFilesUsesThePerUserFolderWhenTheProgramDirectoryIsReadOnly) {
+  test::TempDir dir;
+  std::filesystem::create_directory(dir.file("bin"));
+  const std::string program = dir.file("bin/textmill-cli");
+  std::filesystem::copy_file(TEXTMILL_CLI, program);
+  ::chmod(program.c_str(), 0755);
+  ::chmod(dir.file("bin").c_str(), 0555);
+  const test::ScopedEnv home("XDG_DATA_HOME", dir.file("data"));
+  write_file(dir.file("a.txt"), "x");
+  // The folder is made when first needed.
+  const Outcome o = cli(dir, {"combine-files", dir.file("a.txt")}, "/dev/null", program);
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(read_file(dir.file("data/textmill/WORKFILE.TXT")), "x\r\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("bin/WORKFILE.TXT")));
+  ::chmod(dir.file("bin").c_str(), 0755);
 }
 
 TEST(UtilitiesCli, EveryCommandHasHelp) {
