@@ -15,6 +15,7 @@ Verticalform::Verticalform(Platform& platform, QWidget* parent)
     : ToolWindow(platform, QStringLiteral("Vertical List"), 5745, 3150, parent),
       compress_box_(new QCheckBox(QStringLiteral("&Compress"), client())) {
   setObjectName(QStringLiteral("Verticalform"));
+  set_help_topic(this, "m-vertical");
   QLabel* instructions = add_label(
       QStringLiteral("Instructions"),
       QStringLiteral("Click on the Source File box and the Destination File box and specify the "

@@ -1,6 +1,7 @@
 #include "fixedwidth/Fixedtxt.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QFile>
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -37,6 +38,7 @@ Fixedtxt::Fixedtxt(Platform& platform, QWidget* parent)
       position_box_(nullptr),
       text_(nullptr) {
   setObjectName(QStringLiteral("Fixedtxt"));
+  set_help_topic(this, "m-builder");
   setWindowTitle(QStringLiteral("Fixed-Width File Builder"));
 
   menu_bar_->setNativeMenuBar(false);
@@ -46,8 +48,9 @@ Fixedtxt::Fixedtxt(Platform& platform, QWidget* parent)
   connect(add_item(file, "mnuOpen", "&Open File "), &QAction::triggered, this,
           &Fixedtxt::mnuOpen_Click);
   connect(add_item(file, "mnuSaveAs", "Save &As"), &QAction::triggered, this,
-          &Fixedtxt::mnuSaveAs_Click);
-  connect(add_item(file, "mnuSave", "&Save"), &QAction::triggered, this, &Fixedtxt::mnuSave_Click);
+          [this] { (void)mnuSaveAs_Click(); });
+  connect(add_item(file, "mnuSave", "&Save"), &QAction::triggered, this,
+          [this] { (void)mnuSave_Click(); });
   file->addSeparator();
   connect(add_item(file, "mnuClose", "&Close"), &QAction::triggered, this,
           [this] { frame()->close(); });
@@ -142,17 +145,62 @@ void Fixedtxt::show_position(bool mouse) {
       QStringLiteral("%1 - %2 (%3)").arg(first + 1).arg(first + length).arg(length));
 }
 
+bool Fixedtxt::text_changed() const {
+  return text_->document()->isModified();
+}
+
+void Fixedtxt::mark_unchanged() {
+  text_->document()->setModified(false);
+}
+
+bool Fixedtxt::may_discard_text() {
+  if (!text_changed()) return true;
+  switch (platform_.message_box(this,
+                                QStringLiteral("The text has changed.  Do you want to save it?"),
+                                BoxIcon::Question, BoxButtons::YesNoCancel)) {
+    case BoxAnswer::Yes:
+      // A save that did not happen (dialog or over-write cancelled, a failed write)
+      // keeps the text: the command ends.
+      return mnuSave_Click();
+    case BoxAnswer::No:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void Fixedtxt::end_with_program() {
+  ending_ = true;
+}
+
+void Fixedtxt::closeEvent(QCloseEvent* event) {
+  // The end of the program asks nothing; Close, the title bar and Ctrl+F4 ask first.
+  if (!ending_ && !may_discard_text()) {
+    event->ignore();
+    return;
+  }
+  QWidget::closeEvent(event);
+}
+
 void Fixedtxt::mnuNew_Click() {
-  // Asks nothing and keeps the file name: a Save now replaces that file.
+  if (!may_discard_text()) return;
   text_->clear();
+  // A new text has no file yet: the next Save asks for a name.
+  file_name_.clear();
+  mark_unchanged();
 }
 
 void Fixedtxt::mnuOpen_Click() {
-  const std::optional<QString> chosen = platform_.open_file(this, kFilter);
+  if (!may_discard_text()) return;
+  const std::optional<QString> chosen = platform_.open_file(this, kFilter, file_name_);
   if (!chosen) return;
+  load_file(*chosen);
+}
+
+void Fixedtxt::load_file(const QString& path) {
   const QString previous = file_name_;
-  file_name_ = *chosen;
-  const LoadedDocument doc = load_document(QFile::encodeName(*chosen).toStdString());
+  file_name_ = path;
+  const LoadedDocument doc = load_document(QFile::encodeName(path).toStdString());
   if (doc.end == LoadEnd::TooLarge) {
     // Not kept as the file name: a Save must not replace a file the user never saw.
     file_name_ = previous;
@@ -167,38 +215,39 @@ void Fixedtxt::mnuOpen_Click() {
   if (doc.end != LoadEnd::Loaded) return;
   const std::u16string text = document_text(doc.bytes);
   text_->setPlainText(QString::fromUtf16(text.data(), qsizetype(text.size())));
+  mark_unchanged();
 }
 
-void Fixedtxt::mnuSave_Click() {
-  if (file_name_.isEmpty()) {
-    mnuSaveAs_Click();
-    return;
-  }
-  write_file();
+bool Fixedtxt::mnuSave_Click() {
+  if (file_name_.isEmpty()) return mnuSaveAs_Click();
+  return write_file();
 }
 
-void Fixedtxt::mnuSaveAs_Click() {
-  const std::optional<QString> chosen = platform_.save_file(this, kFilter);
-  if (!chosen) return;
+bool Fixedtxt::mnuSaveAs_Click() {
+  const std::optional<QString> chosen = platform_.save_file(this, kFilter, file_name_);
+  if (!chosen) return false;
   if (file_exists(QFile::encodeName(*chosen).toStdString()) &&
       platform_.message_box(this,
                             QStringLiteral("File already exists.  OK to over-write existing file?"),
                             BoxIcon::Exclamation, BoxButtons::OkCancel,
                             QStringLiteral("Please Note")) != BoxAnswer::Ok) {
     file_name_.clear();  // the next Save asks for a name again
-    return;
+    return false;
   }
   file_name_ = *chosen;
-  write_file();
+  return write_file();
 }
 
-void Fixedtxt::write_file() {
+bool Fixedtxt::write_file() {
   const std::optional<IoError> error =
       save_document(QFile::encodeName(file_name_).toStdString(), document());
   if (error) {
     platform_.message_box(this, QString::fromLocal8Bit(error->description()), BoxIcon::Exclamation,
                           BoxButtons::Ok);
+    return false;
   }
+  mark_unchanged();
+  return true;
 }
 
 }  // namespace textmill

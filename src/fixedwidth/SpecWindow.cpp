@@ -17,8 +17,8 @@ SpecWindow::SpecWindow(Platform& platform, const QString& title, int client_widt
       add_button(QStringLiteral("Command3"), QStringLiteral("Browse"), 4200, 1650, 855, 285);
   connect(browse, &QPushButton::clicked, this, [this] {
     // dialogcontrol3: the specification file's own dialog.
-    if (std::optional<QString> path =
-            this->platform().open_file(this, QStringLiteral("Text(*.txt)|*.txt"))) {
+    if (std::optional<QString> path = this->platform().open_file(
+            this, QStringLiteral("Text(*.txt)|*.txt"), spec_box_->text())) {
       spec_box_->setText(*path);
     }
   });

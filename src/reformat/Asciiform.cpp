@@ -24,6 +24,7 @@
 #include <utility>
 
 #include "framework/line_reader.h"
+#include "framework/platform.h"
 #include "reformat/SpecTableModel.h"
 #include "reformat/field_format.h"
 #include "reformat/reformat_run.h"
@@ -172,6 +173,7 @@ Asciiform::Asciiform(Platform& platform, std::string program_dir, Links links, Q
       dir_(std::move(program_dir)),
       links_(std::move(links)) {
   setObjectName(QStringLiteral("Asciiform"));
+  set_help_topic(this, "m-reformat");
   setWindowTitle(QStringLiteral("Ascii Conversion Specification"));
   viewer_ = [](const QString& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
@@ -455,7 +457,9 @@ void Asciiform::open_ascii() {
   strip_->set_lines({});
   if (settle(Asker::OpenAscii) == SpecDocument::Then::End) return;
   doc_.ascii_opened();
-  const std::optional<QString> chosen = platform_.open_file(this, QStringLiteral("All(*.*)|*.*"));
+  const std::optional<QString> chosen =
+      platform_.open_file(this, QStringLiteral("All(*.*)|*.*"),
+                          QFile::decodeName(QByteArray::fromStdString(ascii_path_)));
   if (!chosen) return;
   load_ascii(*chosen);
 }
@@ -522,7 +526,8 @@ void Asciiform::new_spec() {
 void Asciiform::open_spec() {
   if (settle(Asker::Open) == SpecDocument::Then::End) return;
   doc_.open_started();
-  const std::optional<QString> chosen = platform_.open_file(this, qstring(kSpecFileFilter));
+  const std::optional<QString> chosen = platform_.open_file(
+      this, qstring(kSpecFileFilter), QFile::decodeName(QByteArray::fromStdString(doc_.name())));
   if (!chosen) return;
   const std::string path = file_name(*chosen);
   std::string error;
@@ -554,7 +559,8 @@ void Asciiform::save_spec() {
 }
 
 void Asciiform::save_spec_as() {
-  const std::optional<QString> chosen = platform_.save_file(this, qstring(kSpecFileFilter));
+  const std::optional<QString> chosen = platform_.save_file(
+      this, qstring(kSpecFileFilter), QFile::decodeName(QByteArray::fromStdString(doc_.name())));
   if (!chosen) return;
   const std::string path = save_as_name(file_name(*chosen));
   doc_.save_as_named(path);

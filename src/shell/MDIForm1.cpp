@@ -1,10 +1,12 @@
 #include "shell/MDIForm1.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -82,6 +84,7 @@ QString qstring(std::string_view s) {
 MDIForm1::MDIForm1(Platform& platform, QWidget* parent)
     : QMainWindow(parent), platform_(platform), area_(new QMdiArea(this)) {
   setObjectName(QStringLiteral("MDIForm1"));
+  set_help_topic(this, "contents");
   // Start-up: the program directory and the help file come from the executable's path.
   shell::set_program_values(
       program_values_for(QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString()));
@@ -91,6 +94,15 @@ MDIForm1::MDIForm1(Platform& platform, QWidget* parent)
   setCentralWidget(area_);
   build_menus();
   install_help_key(this, platform_);
+  // Ctrl+F4 closes the active child window as its Close button would.
+  auto* close_child = new QAction(this);
+  close_child->setObjectName(QStringLiteral("closeChild"));
+  close_child->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+  close_child->setShortcutContext(Qt::WindowShortcut);
+  connect(close_child, &QAction::triggered, this, [this] {
+    if (QMdiSubWindow* active = area_->activeSubWindow()) active->close();
+  });
+  addAction(close_child);
 
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect avail = screen->availableGeometry();
@@ -170,10 +182,17 @@ void MDIForm1::open_child(const QString& menu_name, Factory make) {
     return;
   }
   QWidget* window = make(platform_);
+  // The style draws a sub-window's close button only with its system menu: both, so
+  // the title bar closes the window as its Close button does.
   QMdiSubWindow* sub =
       area_->addSubWindow(window, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                      Qt::WindowCloseButtonHint);
+                                      Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   sub->setAttribute(Qt::WA_DeleteOnClose);
+  // Ctrl+F4 is the frame's, for whichever child is active; the system menu's own
+  // shortcuts would make it ambiguous.
+  if (QMenu* menu = sub->systemMenu()) {
+    for (QAction* action : menu->actions()) action->setShortcuts({});
+  }
   sub->adjustSize();
   sub->setFixedSize(sub->size());
   children_.insert(menu_name, Child{sub, sub});
@@ -243,6 +262,9 @@ void MDIForm1::closeEvent(QCloseEvent* event) {
   }
   exiting_ = true;
   if (reformat_) reformat_->end_with_program();
+  for (QMdiSubWindow* sub : area_->subWindowList()) {
+    if (auto* builder = qobject_cast<Fixedtxt*>(sub->widget())) builder->end_with_program();
+  }
   area_->closeAllSubWindows();
   if (any_run_in_progress()) {
     event->ignore();

@@ -29,6 +29,7 @@ QString Support::notice() {
 
 Support::Support(Platform& platform, QWidget* parent) : QWidget(parent), label_(new QLabel(this)) {
   setObjectName(QStringLiteral("Support"));
+  set_help_topic(this, "mainwin");
   setWindowTitle(QStringLiteral("Technical Support"));
   auto twips = [&platform](QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(platform.twips_x(left), platform.twips_y(top), platform.twips_x(width),

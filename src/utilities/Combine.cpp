@@ -24,6 +24,7 @@ QString Combine::instructions(const QString& program_directory) {
 Combine::Combine(Platform& platform, std::string program_directory, QWidget* parent)
     : QWidget(parent), platform_(platform), work_file_(work_file_path(program_directory)) {
   setObjectName(QStringLiteral("Combine"));
+  set_help_topic(this, "m-combfiles");
   setWindowTitle(QStringLiteral("Combine Files"));
   auto* bar = new QMenuBar(this);
   bar->setNativeMenuBar(false);

@@ -20,6 +20,13 @@
 #include "gui/scripted_platform.h"
 #include "test_support.h"
 
+// QStrings in test failures as text.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) {
+  *os << '"' << s.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
 namespace textmill::test {
 
 // The child of `root` named `name`; fails the test when there is none.
