@@ -66,6 +66,8 @@ ToolWindow::ToolWindow(Platform& platform, const QString& title, int client_widt
   status_box_ = add_label(QStringLiteral("Statusbox"), QString(), 3300, 2310, 795, 345);
   status_box_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 
+  accept_file_drops(source_box_);
+  accept_file_drops(dest_box_);
   for (int index = 0; index < 2; ++index) {
     ok_buttons_[index]->setProperty("index", index);
     connect(ok_buttons_[index], &QPushButton::clicked, this,

@@ -3,15 +3,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QScreen>
+#include <QUrl>
 #include <cmath>
 
 #include "shell/HelpViewer.h"
@@ -229,6 +233,58 @@ void QtPlatform::show_help(QWidget* parent) {
   viewer_->show();
   viewer_->raise();
   viewer_->activateWindow();
+}
+
+std::optional<QString> dropped_file(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls()) return std::nullopt;
+  for (const QUrl& url : data->urls()) {
+    if (url.isLocalFile()) return QDir::toNativeSeparators(url.toLocalFile());
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+// Takes file drags off a box: the path replaces its text (a line edit would insert the
+// URL as text at the drop point).
+class FileDrop final : public QObject {
+ public:
+  explicit FileDrop(QLineEdit* box) : QObject(box), box_(box) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != box_) return false;
+    switch (event->type()) {
+      case QEvent::DragEnter:
+      case QEvent::DragMove: {
+        auto* drag = static_cast<QDropEvent*>(event);
+        if (!dropped_file(drag->mimeData())) return false;
+        drag->acceptProposedAction();
+        return true;
+      }
+      case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const std::optional<QString> path = dropped_file(drop->mimeData());
+        if (!path) return false;
+        box_->setText(*path);
+        box_->setFocus(Qt::OtherFocusReason);
+        drop->acceptProposedAction();
+        return true;
+      }
+      default:
+        return false;
+    }
+  }
+
+ private:
+  QLineEdit* box_;
+};
+
+}  // namespace
+
+void accept_file_drops(QLineEdit* box) {
+  box->setAcceptDrops(true);
+  box->installEventFilter(new FileDrop(box));
 }
 
 void install_help_key(QWidget* window, Platform& platform) {

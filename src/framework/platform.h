@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <optional>
 
+class QLineEdit;
+class QMimeData;
 class QWidget;
 
 namespace textmill {
@@ -115,6 +117,12 @@ class BusyPointer {
  private:
   Platform& platform_;
 };
+
+// The local file of a drag from a file manager (its first file), or nothing.
+[[nodiscard]] std::optional<QString> dropped_file(const QMimeData* data);
+
+// A file dragged onto `box` (a file-name box) puts its path there.
+void accept_file_drops(QLineEdit* box);
 
 // Makes F1 anywhere in the top-level window `window` (its child windows included) do
 // the help action, at the topic of the control that has the focus (or of the active

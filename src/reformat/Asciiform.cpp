@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
@@ -183,6 +185,7 @@ Asciiform::Asciiform(Platform& platform, std::string program_dir, Links links, Q
   build_controls();
   build_menus();
   install_help_key(this, platform_);
+  setAcceptDrops(true);
   make_first_cell_current();
 }
 
@@ -453,15 +456,32 @@ bool Asciiform::build_rows(const std::string& path, std::vector<std::string>* sa
 }
 
 void Asciiform::open_ascii() {
+  open_ascii_file(std::nullopt);
+}
+
+void Asciiform::open_ascii_file(const std::optional<QString>& dropped) {
   for (int i = 2; i <= 7; ++i) buttons_[i]->show();
   strip_->set_lines({});
   if (settle(Asker::OpenAscii) == SpecDocument::Then::End) return;
   doc_.ascii_opened();
+  // A file dropped on the window is the one chosen: no dialog.
   const std::optional<QString> chosen =
-      platform_.open_file(this, QStringLiteral("All(*.*)|*.*"),
-                          QFile::decodeName(QByteArray::fromStdString(ascii_path_)));
+      dropped ? dropped
+              : platform_.open_file(this, QStringLiteral("All(*.*)|*.*"),
+                                    QFile::decodeName(QByteArray::fromStdString(ascii_path_)));
   if (!chosen) return;
   load_ascii(*chosen);
+}
+
+void Asciiform::dragEnterEvent(QDragEnterEvent* event) {
+  if (!running_ && dropped_file(event->mimeData())) event->acceptProposedAction();
+}
+
+void Asciiform::dropEvent(QDropEvent* event) {
+  const std::optional<QString> path = dropped_file(event->mimeData());
+  if (running_ || !path) return;
+  event->acceptProposedAction();
+  open_ascii_file(path);
 }
 
 void Asciiform::load_ascii(const QString& path) {

@@ -117,6 +117,9 @@ class Asciiform final : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  // A file dropped on the window is opened as the ASCII file, as Open ASCII file does.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   class RunHost;
@@ -137,6 +140,8 @@ class Asciiform final : public QMainWindow {
 
   // Menu entries and toolbar buttons.
   void open_ascii();
+  // Open ASCII file: the save-changes question, then `dropped` or the dialog's choice.
+  void open_ascii_file(const std::optional<QString>& dropped);
   void new_spec();
   void open_spec();
   void save_spec();

@@ -296,6 +296,27 @@ TEST_F(AsciiformTest, CancelAtTheSaveChangesQuestionLeavesEverythingAsItWas) {
   EXPECT_FALSE(window->changed());
 }
 
+// A file dropped on the window opens as the ASCII file, after the same question.
+TEST_F(AsciiformTest, AFileDroppedOnTheWindowOpensAsTheAsciiFile) {
+  open_ascii(kHeading);
+  make_change();
+  const std::string other = dir.file("dropped.txt");
+  write_file(other, "\"x\"\r\n");
+  platform.answer(BoxAnswer::Cancel);
+  EXPECT_TRUE(drop_file(window, other));
+  EXPECT_EQ(platform.boxes, std::vector<ShownBox>{save_changes(BoxButtons::YesNoCancel)});
+  EXPECT_EQ(model()->rowCount(), 22);
+  EXPECT_TRUE(window->changed());
+
+  platform.answer(BoxAnswer::No);
+  EXPECT_TRUE(drop_file(window, other));
+  EXPECT_EQ(model()->rowCount(), 20);
+  EXPECT_FALSE(window->changed());
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("ASCII Conversion Specification   ") +
+                                       QString::fromStdString(other).toUpper());
+  EXPECT_EQ(platform.dialogs.size(), 1u);  // only the first Open ASCII file had a dialog
+}
+
 TEST_F(AsciiformTest, PickListsWriteIntoTheCurrentCell) {
   open_ascii(kHeading);
   click_cell(2, 4);
