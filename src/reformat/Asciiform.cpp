@@ -11,6 +11,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -280,6 +281,7 @@ void Asciiform::build_controls() {
   const int widths[SpecTableModel::kColumns] = {300, 1200, 1880, 1320, 1440};
   for (int c = 0; c < SpecTableModel::kColumns; ++c) grid_->setColumnWidth(c, x(widths[c]));
   connect(grid_, &QTableView::clicked, this, &Asciiform::cell_clicked);
+  grid_->installEventFilter(this);
 
   for (int e = 0; e < 2; ++e) {
     auto* list = new QListWidget(central);
@@ -289,6 +291,7 @@ void Asciiform::build_controls() {
     connect(list, &QListWidget::itemClicked, this,
             [this, e, list](QListWidgetItem* item) { list_clicked(e + 2, list->row(item)); });
     lists_[e] = list;
+    list->installEventFilter(this);
   }
   for (const std::string& entry : format_list(dir_)) lists_[0]->addItem(qstring(entry));
 
@@ -425,6 +428,13 @@ bool Asciiform::eventFilter(QObject* watched, QEvent* event) {
     return !execute_->isDown();  // not passed on to the strip, which would hide the tip
   }
   if (watched == tip_ && event->type() == QEvent::MouseButtonPress) hide_tip();
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == grid_ && grid_key(key->key())) return true;
+    for (int e = 0; e < 2; ++e) {
+      if (watched == lists_[e] && list_key(e + 2, key->key())) return true;
+    }
+  }
   return QMainWindow::eventFilter(watched, event);
 }
 
@@ -715,6 +725,51 @@ void Asciiform::cell_clicked(const QModelIndex& index) {
     default:
       break;
   }
+}
+
+bool Asciiform::grid_key(int key) {
+  const QModelIndex at = current_cell();
+  if (!at.isValid()) return false;
+  const int column = at.column();
+  if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F2) {
+    if (column == 3) {
+      text_prompt(at);
+      return true;
+    }
+    if (column != 2 && column != 4) return false;
+    // The cell's pick list, as a click shows it, with the focus in it on the cell's
+    // entry (or "(none)").
+    cell_clicked(at);
+    QListWidget* list = lists_[column == 4 ? 0 : 1];
+    const QString value = at.data(Qt::DisplayRole).toString();
+    const QList<QListWidgetItem*> found =
+        value.isEmpty() ? QList<QListWidgetItem*>() : list->findItems(value, Qt::MatchExactly);
+    list->setCurrentRow(found.isEmpty() ? 0 : list->row(found.front()));
+    list->scrollToItem(list->currentItem());
+    list->setFocus(Qt::OtherFocusReason);
+    return true;
+  }
+  if (key == Qt::Key_Delete && column >= 2 && column <= 4) {
+    // Empties the cell and counts as a change, as "(none)" does.
+    doc_.picked();
+    table_->setData(at, QString(), Qt::EditRole);
+    return true;
+  }
+  return false;
+}
+
+bool Asciiform::list_key(int element, int key) {
+  QListWidget* list = lists_[element - 2];
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    if (list->currentRow() >= 0) list_clicked(element, list->currentRow());
+    grid_->setFocus(Qt::OtherFocusReason);
+    return true;
+  }
+  if (key == Qt::Key_Escape) {
+    grid_->setFocus(Qt::OtherFocusReason);
+    return true;
+  }
+  return false;
 }
 
 void Asciiform::text_prompt(const QModelIndex& index) {

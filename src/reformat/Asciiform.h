@@ -166,6 +166,13 @@ class Asciiform final : public QMainWindow {
   bool build_rows(const std::string& path, std::vector<std::string>* sample, std::string* error);
 
   void cell_clicked(const QModelIndex& index);
+  // The grid from the keyboard: Enter or F2 opens a cell as a click does (the Text
+  // prompt, or the pick list with the focus in it); Delete empties a cell. True when
+  // the key was taken.
+  bool grid_key(int key);
+  // Enter in a pick list picks its current entry as a click would; Escape goes back to
+  // the grid without a change.
+  bool list_key(int element, int key);
   void list_clicked(int element, int row);
   void text_prompt(const QModelIndex& index);
 

@@ -346,6 +346,93 @@ TEST_F(AsciiformTest, PickListsWriteIntoTheCurrentCell) {
   EXPECT_TRUE(platform.boxes.empty());
 }
 
+// The grid from the keyboard: arrows move, Enter and F2 open a cell as a click does,
+// the pick list chooses with the arrows and Enter (Escape: no change), Delete empties.
+TEST_F(AsciiformTest, TheGridWorksFromTheKeyboard) {
+  open_ascii(kHeading);
+  click_cell(1, 1);
+  QTableView* g = grid();
+  const auto key = [](QWidget* to, Qt::Key k) { QTest::keyClick(to, k); };
+  const auto at = [&](std::size_t row, int column) {
+    return g->currentIndex() == model()->index(static_cast<int>(row) - 1, column);
+  };
+  key(g, Qt::Key_Right);
+  key(g, Qt::Key_Down);
+  ASSERT_TRUE(at(2, 2));
+
+  // Lineup: the source-field list with the focus in it, on the cell's entry.
+  key(g, Qt::Key_Return);
+  QListWidget* fields = list(3);
+  EXPECT_TRUE(fields->isVisible());
+  EXPECT_FALSE(visible("Selectionlist_2"));
+  ASSERT_EQ(QApplication::focusWidget(), fields);
+  EXPECT_EQ(fields->currentItem()->text(), QStringLiteral("2  Street, No."));
+  key(fields, Qt::Key_Down);
+  key(fields, Qt::Key_Return);
+  EXPECT_EQ(cell(2, 2), "3  Zip");
+  EXPECT_TRUE(window->changed());
+  EXPECT_EQ(QApplication::focusWidget(), g);
+  // F2 opens it again; Escape goes back without a change.
+  key(g, Qt::Key_F2);
+  ASSERT_EQ(QApplication::focusWidget(), fields);
+  EXPECT_EQ(fields->currentItem()->text(), QStringLiteral("3  Zip"));
+  key(fields, Qt::Key_Up);
+  key(fields, Qt::Key_Escape);
+  EXPECT_EQ(cell(2, 2), "3  Zip");
+  EXPECT_EQ(QApplication::focusWidget(), g);
+
+  // Text: the Text prompt, from Enter and from F2.
+  key(g, Qt::Key_Right);
+  ASSERT_TRUE(at(2, 3));
+  platform.enter_text(QStringLiteral("abc"));
+  key(g, Qt::Key_Return);
+  EXPECT_EQ(cell(2, 3), "abc");
+  platform.enter_text(QStringLiteral("def"));
+  key(g, Qt::Key_F2);
+  ASSERT_EQ(platform.prompts.size(), 2u);
+  EXPECT_EQ(platform.prompts.back().title, QStringLiteral("Text"));
+  EXPECT_EQ(platform.prompts.back().default_answer, QStringLiteral("abc"));
+  EXPECT_EQ(cell(2, 3), "def");
+
+  // Format: the format list; Enter on Truncate asks as a click on it does.
+  key(g, Qt::Key_Right);
+  ASSERT_TRUE(at(2, 4));
+  key(g, Qt::Key_Return);
+  QListWidget* formats = list(2);
+  ASSERT_EQ(QApplication::focusWidget(), formats);
+  const int truncate =
+      formats->row(formats->findItems(QStringLiteral("Truncate"), Qt::MatchExactly).front());
+  for (int i = 0; i < truncate; ++i) key(formats, Qt::Key_Down);
+  platform.enter_text(QStringLiteral("7"));
+  key(formats, Qt::Key_Return);
+  EXPECT_EQ(cell(2, 4), "Truncate=7");
+  EXPECT_EQ(platform.prompts.back().title, QStringLiteral("Truncate"));
+
+  // Delete empties Lineup, Text and Format cells and counts as a change; not the others.
+  platform.answer(BoxAnswer::No);  // the save-changes question of Open ASCII file
+  open_ascii(kHeading);
+  platform.enter_text(QStringLiteral("t"));
+  click_cell(1, 3);
+  ASSERT_FALSE(window->changed());
+  key(g, Qt::Key_Delete);
+  EXPECT_EQ(cell(1, 3), "");
+  EXPECT_TRUE(window->changed());
+  for (const int column : {2, 4}) {
+    click_cell(1, column);
+    if (column == 2) {
+      pick(3, 1);
+    } else {
+      pick(2, "Upper Case");
+    }
+    ASSERT_NE(cell(1, column), "");
+    key(g, Qt::Key_Delete);
+    EXPECT_EQ(cell(1, column), "") << column;
+  }
+  click_cell(1, 1);
+  key(g, Qt::Key_Delete);
+  EXPECT_EQ(cell(1, 1), "Name");
+}
+
 TEST_F(AsciiformTest, FormatListEndsWithTheLinesOfFormatsTxt) {
   write_file(dir.file("Formats.txt"), "MASK=[1][2]\r\n0.000\r\n");
   Asciiform other(platform, program_dir());
