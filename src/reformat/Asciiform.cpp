@@ -29,6 +29,7 @@
 #include "framework/line_reader.h"
 #include "framework/platform.h"
 #include "reformat/SpecTableModel.h"
+#include "reformat/TextViewer.h"
 #include "reformat/field_format.h"
 #include "reformat/reformat_run.h"
 #include "shell/program_values.h"
@@ -614,22 +615,15 @@ void Asciiform::save_spec_as() {
 void Asciiform::view_temp() {
   const QString path = temp_path();
   if (viewer_ && viewer_(path)) return;
-  // No desktop viewer: the program's own window shows the file as plain text.
+  // No desktop viewer: the program's own window shows the file.
   if (!text_viewer_) {
-    auto* viewer = new QPlainTextEdit;
-    viewer->setObjectName(QStringLiteral("TextViewer"));
+    auto* viewer = new TextViewer;
     viewer->setAttribute(Qt::WA_DeleteOnClose);
-    viewer->setReadOnly(true);
-    viewer->setLineWrapMode(QPlainTextEdit::NoWrap);
     viewer->resize(platform_.twips_x(9000), platform_.twips_y(6000));
     text_viewer_ = viewer;
   }
-  auto* viewer = static_cast<QPlainTextEdit*>(text_viewer_.data());
-  QFile file(path);
-  QString text =
-      file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : file.errorString();
-  viewer->setPlainText(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-  viewer->setWindowTitle(path);
+  auto* viewer = static_cast<TextViewer*>(text_viewer_.data());
+  viewer->show_file(path);
   viewer->show();
   viewer->raise();
 }

@@ -20,6 +20,7 @@
 #include "gui/gui_support.h"
 #include "reformat/Asciiform.h"
 #include "reformat/SpecTableModel.h"
+#include "reformat/TextViewer.h"
 #include "shell/MDIForm1.h"
 #include "test_support.h"
 
@@ -713,14 +714,57 @@ TEST_F(AsciiformTest, ViewTempUsesTheDesktopViewerOrShowsItItself) {
 
   viewer_works = false;
   trigger("mnuview");
-  QPlainTextEdit* own = nullptr;
+  TextViewer* own = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets()) {
     if (w->objectName() == QLatin1String("TextViewer") && w->isVisible()) {
-      own = qobject_cast<QPlainTextEdit*>(w);
+      own = qobject_cast<TextViewer*>(w);
     }
   }
   ASSERT_NE(own, nullptr);
-  EXPECT_EQ(own->toPlainText(), QStringLiteral("\"a\"\n"));
+  EXPECT_EQ(own->text()->toPlainText(), QStringLiteral("\"a\"\n"));
+  EXPECT_EQ(own->windowTitle(), QString::fromStdString(temp()));
+
+  // Shown again after a run: the same window, the new content, as UTF-8 when it is.
+  write_file(temp(), "\"Z\xC3\xBCrich\"\r\n\"b\"\r\n\"c\"\r\n\"b\"\r\n");
+  trigger("mnuview");
+  EXPECT_EQ(own->text()->toPlainText(), QStringLiteral("\"Z\u00FCrich\"\n\"b\"\n\"c\"\n\"b\"\n"));
+  // Line numbers beside the text: room for the highest one.
+  const QWidget* numbers = named(own, "Linenumbers");
+  EXPECT_TRUE(numbers->isVisible());
+  EXPECT_GE(numbers->width(), own->text()->fontMetrics().horizontalAdvance(QStringLiteral("5")));
+  // Find: Ctrl+F, then Enter and F3 for the next match, round the end.
+  show_active(own);
+  QTest::keyClick(own, Qt::Key_F, Qt::ControlModifier);
+  auto* find_box = named<QLineEdit>(own, "Findbox");
+  ASSERT_EQ(QApplication::focusWidget(), find_box);
+  QTest::keyClicks(find_box, QStringLiteral("\"b"));
+  QTest::keyClick(find_box, Qt::Key_Return);
+  EXPECT_EQ(own->text()->textCursor().blockNumber(), 1);
+  QTest::keyClick(own, Qt::Key_F3);
+  EXPECT_EQ(own->text()->textCursor().blockNumber(), 3);
+  QTest::keyClick(own, Qt::Key_F3);
+  EXPECT_EQ(own->text()->textCursor().blockNumber(), 1);
+  QTest::keyClick(own, Qt::Key_F3, Qt::ShiftModifier);
+  EXPECT_EQ(own->text()->textCursor().blockNumber(), 3);
+  EXPECT_FALSE(own->find(QStringLiteral("zz")));
+  EXPECT_EQ(named<QLabel>(own, "Findresult")->text(), QStringLiteral("Not found"));
+}
+
+TEST(TextViewerTest, ValidUtf8IsShownAsUtf8AndAnythingElseAsLatin1) {
+  const struct {
+    const char* bytes;
+    const char16_t* shown;
+  } cases[] = {
+      {"plain\r\nascii", u"plain\nascii"},
+      {"Z\xC3\xBCrich \xE2\x82\xAC", u"Z\u00FCrich \u20AC"},
+      {"Z\xFCrich", u"Z\u00FCrich"},                      // Latin-1
+      {"\xC3\xBC and \xFC", u"\u00C3\u00BC and \u00FC"},  // not all UTF-8: all Latin-1
+      {"\xC3", u"\u00C3"},                                // cut short
+      {"one\rtwo\r\nthree", u"one\ntwo\nthree"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(viewer_text(QByteArray(c.bytes)), QString::fromUtf16(c.shown)) << c.bytes;
+  }
 }
 
 TEST_F(AsciiformTest, OtherWindowsHelpAndTechInfo) {
