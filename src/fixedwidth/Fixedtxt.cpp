@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTextBlock>
 
 #include "fixedwidth/builder_document.h"
@@ -73,10 +74,16 @@ Fixedtxt::Fixedtxt(Platform& platform, QWidget* parent)
   position_box_->setObjectName(QStringLiteral("Positionbox"));
   position_box_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   place(position_box_, 240, 420, 3075, 585);
+  // Where the insertion point is, as an editor shows it; kept up to date at every move.
+  line_box_ = new QLabel(QStringLiteral("Line 1, Column 1"), client);
+  line_box_->setObjectName(QStringLiteral("Linebox"));
+  line_box_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  place(line_box_, 3420, 420, 2820, 285);
   auto* close = new QPushButton(QStringLiteral("&Close"), client);
   close->setObjectName(QStringLiteral("closebutton"));
   close->setAutoDefault(false);
   place(close, 6360, 630, 855, 405);
+  close_button_ = close;
   connect(close, &QPushButton::clicked, this, [this] { frame()->close(); });
 
   text_ = new QPlainTextEdit(client);
@@ -90,13 +97,37 @@ Fixedtxt::Fixedtxt(Platform& platform, QWidget* parent)
   text_->installEventFilter(this);
   text_->viewport()->installEventFilter(this);
   place(text_, 240, 1140, 6975, 3105);
+  connect(text_, &QPlainTextEdit::cursorPositionChanged, this, &Fixedtxt::show_line_column);
 
+  // The window's first size; it can grow (and be maximised), the text with it.
+  client_ = client;
   const int bar = menu_bar_->sizeHint().height();
   const int w = platform_.twips_x(7365);
   const int h = platform_.twips_y(4380);
   menu_bar_->setGeometry(0, 0, w, bar);
   client->setGeometry(0, bar, w, h);
-  setFixedSize(w, bar + h);
+  setMinimumSize(w, bar + h);
+  resize(w, bar + h);
+  text_->setFocus();
+}
+
+void Fixedtxt::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const int bar = menu_bar_->sizeHint().height();
+  menu_bar_->setGeometry(0, 0, width(), bar);
+  client_->setGeometry(0, bar, width(), height() - bar);
+  // The text keeps its margins to the right and bottom edges; Close stays at the right.
+  const int right = platform_.twips_x(7365 - 6360);
+  close_button_->move(width() - right, close_button_->y());
+  text_->resize(width() - text_->x() - platform_.twips_x(7365 - 240 - 6975),
+                client_->height() - text_->y() - platform_.twips_y(4380 - 1140 - 3105));
+}
+
+void Fixedtxt::show_line_column() {
+  const QTextCursor cursor = text_->textCursor();
+  line_box_->setText(QStringLiteral("Line %1, Column %2")
+                         .arg(cursor.blockNumber() + 1)
+                         .arg(cursor.positionInBlock() + 1));
 }
 
 QWidget* Fixedtxt::frame() {

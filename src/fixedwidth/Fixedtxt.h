@@ -14,6 +14,7 @@
 class QLabel;
 class QMenuBar;
 class QPlainTextEdit;
+class QPushButton;
 
 namespace textmill {
 
@@ -39,6 +40,7 @@ class Fixedtxt final : public QWidget {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void mnuNew_Click();
@@ -55,11 +57,16 @@ class Fixedtxt final : public QWidget {
   // 0-based byte offset of a document position: line breaks before it count two.
   [[nodiscard]] int offset_of(int position) const;
   void show_position(bool mouse);
+  // "Line L, Column C" of the insertion point (1-based; a column is a byte).
+  void show_line_column();
   [[nodiscard]] QWidget* frame();
 
   Platform& platform_;
   QMenuBar* menu_bar_;
   QLabel* position_box_;
+  QLabel* line_box_ = nullptr;
+  QWidget* client_ = nullptr;
+  QPushButton* close_button_ = nullptr;
   QPlainTextEdit* text_;
   QString file_name_;
   bool ending_ = false;

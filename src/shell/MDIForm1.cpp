@@ -188,13 +188,21 @@ void MDIForm1::open_child(const QString& menu_name, Factory make) {
       area_->addSubWindow(window, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                       Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   sub->setAttribute(Qt::WA_DeleteOnClose);
+  sub->adjustSize();
+  if (window->minimumSize() == window->maximumSize()) {
+    sub->setFixedSize(sub->size());
+  } else {
+    // A window that can grow (the builder) can be maximised too.
+    sub->setWindowFlags(sub->windowFlags() | Qt::WindowMaximizeButtonHint |
+                        Qt::WindowMinimizeButtonHint);
+    sub->setMinimumSize(sub->size());
+  }
   // Ctrl+F4 is the frame's, for whichever child is active; the system menu's own
   // shortcuts would make it ambiguous.
   if (QMenu* menu = sub->systemMenu()) {
     for (QAction* action : menu->actions()) action->setShortcuts({});
   }
-  sub->adjustSize();
-  sub->setFixedSize(sub->size());
+
   children_.insert(menu_name, Child{sub, sub});
   connect(sub, &QObject::destroyed, this,
           [this, menu_name, identity = static_cast<const QObject*>(sub)] {

@@ -329,6 +329,30 @@ TEST_F(FixedtxtTest, FailuresToSaveAreReportedAndFailuresToOpenAreNot) {
   EXPECT_EQ(read_file(dir.file("missing.txt")), "kept\r\n");
 }
 
+// The window grows (its first size is the smallest), the text with it; beside the
+// position display, the line and column of the insertion point.
+TEST_F(FixedtxtTest, TheWindowGrowsWithItsTextAndShowsLineAndColumn) {
+  const QSize first = window->size();
+  const QSize text_first = text->size();
+  EXPECT_EQ(window->minimumSize(), first);
+  EXPECT_NE(window->maximumSize(), first);
+  window->resize(first + QSize(300, 200));
+  EXPECT_EQ(text->size(), text_first + QSize(300, 200));
+  auto* close = named<QPushButton>(window.get(), "closebutton");
+  EXPECT_EQ(close->geometry().right(), window->width() - platform.twips_x(7365 - 6360 - 855) - 1);
+
+  const auto* line = named<QLabel>(window.get(), "Linebox");
+  EXPECT_EQ(line->text(), QStringLiteral("Line 1, Column 1"));
+  QTest::keyClicks(text, QStringLiteral("0123456789"));
+  QTest::keyClick(text, Qt::Key_Return);
+  QTest::keyClicks(text, QStringLiteral("ab"));
+  EXPECT_EQ(line->text(), QStringLiteral("Line 2, Column 3"));
+  EXPECT_EQ(position(), QStringLiteral("15"));  // the position display as before
+  put_cursor(4);
+  EXPECT_EQ(line->text(), QStringLiteral("Line 1, Column 5"));
+  EXPECT_FALSE(line->geometry().intersects(named(window.get(), "Positionbox")->geometry()));
+}
+
 TEST_F(FixedtxtTest, CloseAndMenuCloseCloseTheWindow) {
   for (const char* how : {"closebutton", "mnuClose"}) {
     SCOPED_TRACE(how);

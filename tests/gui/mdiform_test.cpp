@@ -210,6 +210,22 @@ TEST_F(MDIForm1Test, TheTitleBarCloseButtonAndCtrlF4CloseEveryChildWindow) {
   EXPECT_TRUE(platform.boxes.empty());
 }
 
+// The builder can be maximised; the tool windows keep their size.
+TEST_F(MDIForm1Test, TheBuilderCanBeMaximised) {
+  choose("mnuFixedBuilder");
+  QWidget* builder = window("mnuFixedBuilder");
+  auto* sub = qobject_cast<QMdiSubWindow*>(builder->parentWidget());
+  ASSERT_NE(sub, nullptr);
+  EXPECT_TRUE(sub->windowFlags() & Qt::WindowMaximizeButtonHint);
+  const QSize text = named(builder, "Text1")->size();
+  sub->showMaximized();
+  EXPECT_GT(named(builder, "Text1")->width(), text.width());
+  EXPECT_GT(named(builder, "Text1")->height(), text.height());
+  choose("mnuTabconversion");
+  auto* tab = qobject_cast<QMdiSubWindow*>(window("mnuTabconversion")->parentWidget());
+  EXPECT_EQ(tab->minimumSize(), tab->maximumSize());
+}
+
 // The builder asks before its changed text is lost, however it is closed; Exit does not.
 TEST_F(MDIForm1Test, ClosingTheBuilderAsksAboutItsTextButExitDoesNot) {
   const ShownBox question = box("The text has changed.  Do you want to save it?", BoxIcon::Question,
