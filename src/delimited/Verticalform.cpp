@@ -45,7 +45,8 @@ Verticalform::Verticalform(Platform& platform, QWidget* parent)
 void Verticalform::place() {
   QWidget* f = frame();
   if (f == this || f->parentWidget() == nullptr) return;
-  f->move((f->parentWidget()->width() - f->width()) / 2, platform().twips_y(1440));
+  move_inside_parent(
+      f, QPoint((f->parentWidget()->width() - f->width()) / 2, platform().twips_y(1440)));
 }
 
 void Verticalform::execute() {

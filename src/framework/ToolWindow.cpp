@@ -130,7 +130,8 @@ void ToolWindow::place() {
   if (f == this || f->parentWidget() == nullptr) return;
   const QScreen* screen = f->screen() ? f->screen() : QGuiApplication::primaryScreen();
   const int screen_width = screen ? screen->geometry().width() : f->parentWidget()->width();
-  f->move((screen_width - f->width()) / 2, platform_.twips_y(360));
+  // A frame narrower than the screen must not put the window beyond its edge.
+  move_inside_parent(f, QPoint((screen_width - f->width()) / 2, platform_.twips_y(360)));
 }
 
 void ToolWindow::show_count(std::uint64_t records) {

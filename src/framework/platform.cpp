@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 
 #include "shell/HelpViewer.h"
@@ -285,6 +286,14 @@ class FileDrop final : public QObject {
 void accept_file_drops(QLineEdit* box) {
   box->setAcceptDrops(true);
   box->installEventFilter(new FileDrop(box));
+}
+
+void move_inside_parent(QWidget* frame, QPoint pos) {
+  if (const QWidget* parent = frame->parentWidget()) {
+    pos.setX(std::max(0, std::min(pos.x(), parent->width() - frame->width())));
+    pos.setY(std::max(0, std::min(pos.y(), parent->height() - frame->height())));
+  }
+  frame->move(pos);
 }
 
 void install_help_key(QWidget* window, Platform& platform) {

@@ -4,6 +4,7 @@
 // twips -> pixels and the help viewer. Windows never call QMessageBox, QFileDialog or
 // processEvents themselves.
 
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -123,6 +124,11 @@ class BusyPointer {
 
 // A file dragged onto `box` (a file-name box) puts its path there.
 void accept_file_drops(QLineEdit* box);
+
+// Moves the child window `frame` to `pos` in its parent, or as near to it as keeps the
+// whole window inside the parent when it fits there (its top-left corner visible
+// when it does not).
+void move_inside_parent(QWidget* frame, QPoint pos);
 
 // Makes F1 anywhere in the top-level window `window` (its child windows included) do
 // the help action, at the topic of the control that has the focus (or of the active

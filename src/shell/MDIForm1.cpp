@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <algorithm>
 
 #include "delimited/Combrecords.h"
 #include "delimited/HTMLform.h"
@@ -105,8 +106,11 @@ MDIForm1::MDIForm1(Platform& platform, QWidget* parent)
   addAction(close_child);
 
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    // Four fifths of the screen, but room for the widest child window (Support) where
+    // the screen has it.
     const QRect avail = screen->availableGeometry();
-    resize(avail.width() * 4 / 5, avail.height() * 4 / 5);
+    resize(std::min(avail.width(), std::max(avail.width() * 4 / 5, platform_.twips_x(9300))),
+           std::min(avail.height(), std::max(avail.height() * 4 / 5, platform_.twips_y(6600))));
     move(avail.center() - QPoint(width() / 2, height() / 2));
   }
 }

@@ -58,7 +58,11 @@ void Support::place() {
   const QScreen* screen = f->screen() ? f->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
   const QPoint top_left = screen->geometry().center() - QPoint(f->width() / 2, f->height() / 2);
-  f->move(f->parentWidget() ? f->parentWidget()->mapFromGlobal(top_left) : top_left);
+  if (f->parentWidget()) {
+    move_inside_parent(f, f->parentWidget()->mapFromGlobal(top_left));
+  } else {
+    f->move(top_left);
+  }
 }
 
 }  // namespace textmill

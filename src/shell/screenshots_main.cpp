@@ -13,6 +13,7 @@
 #include "framework/platform.h"
 #include "reformat/Asciiform.h"
 #include "reformat/SpecTableModel.h"
+#include "reformat/TextViewer.h"
 #include "shell/HelpViewer.h"
 #include "shell/MDIForm1.h"
 #include "shell/program_look.h"
@@ -119,11 +120,30 @@ int main(int argc, char** argv) {
   textmill::HelpViewer viewer;
   const QString help = QFile::decodeName(
       QByteArray::fromStdString(textmill::shell::program_values().directory + "textmill.hlp"));
-  if (!viewer.load(help)) {
+  if (!viewer.load(help, QStringLiteral("m-tab"))) {
     std::fprintf(stderr, "note: no help file at %s\n", qPrintable(help));
   }
   viewer.show();
   QTest::qWait(50);
   ok = save(&viewer, dir, "HelpViewer.png") && ok;
+
+  // The program's own viewer of TEMP.TXT, with UTF-8 text and its line numbers.
+  const QString temp = dir.filePath(QStringLiteral("textviewer_sample.txt"));
+  QFile temp_file(temp);
+  if (temp_file.open(QIODevice::WriteOnly)) {
+    for (int i = 1; i <= 120; ++i) {
+      temp_file.write(QStringLiteral("\"SMITH\",\"Z\u00FCrich\",\"(555) 123-%1\"\r\n")
+                          .arg(i, 4, 10, QLatin1Char('0'))
+                          .toUtf8());
+    }
+    temp_file.close();
+    textmill::TextViewer text_viewer;
+    text_viewer.resize(platform.twips_x(9000), platform.twips_y(6000));
+    text_viewer.show_file(temp);
+    text_viewer.show();
+    QTest::qWait(50);
+    ok = save(&text_viewer, dir, "TextViewer.png") && ok;
+    QFile::remove(temp);
+  }
   return ok ? 0 : 1;
 }

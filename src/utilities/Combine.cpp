@@ -80,7 +80,7 @@ void Combine::place() {
   if (f == this || f->parentWidget() == nullptr) return;
   const QScreen* screen = f->screen() ? f->screen() : QGuiApplication::primaryScreen();
   const int screen_width = screen ? screen->geometry().width() : f->parentWidget()->width();
-  f->move((screen_width - f->width()) / 2, platform_.twips_y(1440));
+  move_inside_parent(f, QPoint((screen_width - f->width()) / 2, platform_.twips_y(1440)));
 }
 
 void Combine::showEvent(QShowEvent* event) {
