@@ -8,8 +8,10 @@
 #include <QFile>
 #include <QMdiSubWindow>
 #include <QTest>
+#include <cstdint>
 #include <cstdio>
 
+#include "framework/ToolWindow.h"
 #include "framework/platform.h"
 #include "reformat/Asciiform.h"
 #include "reformat/SpecTableModel.h"
@@ -72,6 +74,15 @@ int main(int argc, char** argv) {
     QTest::qWait(50);
     QWidget* window = frame.child_window(QString::fromLatin1(w.menu));
     ok = save(window ? window->parentWidget() : nullptr, dir, w.file) && ok;
+  }
+  // The widest counts: every digit shown.
+  if (auto* tab = qobject_cast<textmill::ToolWindow*>(
+          frame.child_window(QStringLiteral("mnuTabconversion")))) {
+    tab->show_count(10'000'000'000);
+    ok = save(tab->parentWidget(), dir, "Tabform_count11.png") && ok;
+    tab->show_count(~std::uint64_t{0});
+    ok = save(tab->parentWidget(), dir, "Tabform_count20.png") && ok;
+    tab->show_count(42);
   }
   // The fixed-width windows, the same way.
   const std::pair<const char*, const char*> kFixedWindows[] = {
