@@ -65,9 +65,13 @@ fuzz: deps
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@sh fuzz/run.sh $(FUZZ_BUILD)
 
+# Every window at the normal scale on a small (800x800) screen, and at twice it on a
+# high-resolution one (3200x2400 pixels, scripts/screenshots-2x.json).
 screenshots: build
-	@mkdir -p $(BUILD)/screenshots
-	@QT_QPA_PLATFORM=offscreen $(BUILD)/bin/textmill_screenshots $(BUILD)/screenshots
+	@mkdir -p $(BUILD)/screenshots/1x $(BUILD)/screenshots/2x
+	@QT_QPA_PLATFORM=offscreen $(BUILD)/bin/textmill_screenshots $(BUILD)/screenshots/1x
+	@QT_QPA_PLATFORM="offscreen:configfile=$(CURDIR)/scripts/screenshots-2x.json" QT_SCALE_FACTOR=2 \
+	  $(BUILD)/bin/textmill_screenshots $(BUILD)/screenshots/2x
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

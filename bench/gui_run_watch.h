@@ -37,12 +37,15 @@ class BenchPlatform final : public textmill::Platform {
                                    const QString&) override {
     return std::nullopt;
   }
-  std::optional<QString> open_file(QWidget*, const QString&) override { return open_answer; }
-  std::optional<QString> save_file(QWidget*, const QString&) override { return std::nullopt; }
   void yield() override { QCoreApplication::processEvents(); }
   void show_help(QWidget*) override {}
 
  protected:
+  std::optional<QString> run_file_dialog(QWidget*,
+                                         const textmill::FileDialogRequest& request) override {
+    if (request.kind == textmill::DialogKind::Save) return std::nullopt;
+    return open_answer;
+  }
   textmill::BoxAnswer show_box(QWidget*, const QString& text, const QString&, textmill::BoxIcon,
                                textmill::BoxButtons) override {
     if (text == stop_question_) {

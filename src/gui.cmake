@@ -28,6 +28,7 @@ add_library(textmill_gui STATIC
   utilities/Wrapform.cpp
   utilities/Substitution.cpp
   reformat/SpecTableModel.cpp
+  reformat/TextViewer.cpp
   reformat/Asciiform.cpp
   reformat/pictures/asciiform.qrc
 )

@@ -15,6 +15,7 @@ Combrecords::Combrecords(Platform& platform, QWidget* parent)
     : ToolWindow(platform, QStringLiteral("Combine Records"), 5415, 3000, parent),
       spec_box_(new QComboBox(client())) {
   setObjectName(QStringLiteral("Combrecords"));
+  set_help_topic(this, "m-combrec");
   findChild<QPushButton*>(QStringLiteral("Command1"))->setText(QStringLiteral("&Browse"));
   findChild<QPushButton*>(QStringLiteral("Command2"))->setText(QStringLiteral("&Browse"));
   auto* counter_label = findChild<QLabel*>(QStringLiteral("Label3"));

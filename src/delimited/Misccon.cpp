@@ -18,6 +18,7 @@ Misccon::Misccon(Platform& platform, QWidget* parent)
     : ToolWindow(platform, QStringLiteral("Misc to Comma-Delimited"), 5160, 3000, parent),
       delimiter_list_(new QComboBox(client())) {
   setObjectName(QStringLiteral("Misccon"));
+  set_help_topic(this, "m-misc");
   add_label(QStringLiteral("Label4"), QStringLiteral("Delimiter"), 180, 1380, 3615, 285);
   delimiter_list_->setObjectName(QStringLiteral("Delimiterlist"));
   delimiter_list_->setEditable(true);

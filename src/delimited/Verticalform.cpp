@@ -16,6 +16,7 @@ Verticalform::Verticalform(Platform& platform, QWidget* parent)
     : ToolWindow(platform, QStringLiteral("Vertical List"), 5745, 3150, parent),
       compress_box_(new QCheckBox(QStringLiteral("&Compress"), client())) {
   setObjectName(QStringLiteral("Verticalform"));
+  set_help_topic(this, "m-vertical");
   QLabel* instructions = add_label(
       QStringLiteral("Instructions"),
       QStringLiteral("Click on the Source File box and the Destination File box and specify the "
@@ -45,7 +46,8 @@ Verticalform::Verticalform(Platform& platform, QWidget* parent)
 void Verticalform::place() {
   QWidget* f = frame();
   if (f == this || f->parentWidget() == nullptr) return;
-  f->move((f->parentWidget()->width() - f->width()) / 2, platform().twips_y(1440));
+  move_inside_parent(
+      f, QPoint((f->parentWidget()->width() - f->width()) / 2, platform().twips_y(1440)));
 }
 
 void Verticalform::execute() {

@@ -9,6 +9,7 @@ namespace textmill {
 Conv2fix::Conv2fix(Platform& platform, QWidget* parent)
     : SpecWindow(platform, QStringLiteral("Comma-Delimited to Fixed-Width"), 5235, parent) {
   setObjectName(QStringLiteral("Conv2fix"));
+  set_help_topic(this, "m-comma2fixed");
 }
 
 void Conv2fix::execute() {

@@ -1,6 +1,7 @@
 #include "fixedwidth/Fixedtxt.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QFile>
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -10,6 +11,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTextBlock>
 
 #include "fixedwidth/builder_document.h"
@@ -38,6 +40,7 @@ Fixedtxt::Fixedtxt(Platform& platform, QWidget* parent)
       position_box_(nullptr),
       text_(nullptr) {
   setObjectName(QStringLiteral("Fixedtxt"));
+  set_help_topic(this, "m-builder");
   setWindowTitle(QStringLiteral("Fixed-Width File Builder"));
 
   menu_bar_->setNativeMenuBar(false);
@@ -47,8 +50,9 @@ Fixedtxt::Fixedtxt(Platform& platform, QWidget* parent)
   connect(add_item(file, "mnuOpen", "&Open File "), &QAction::triggered, this,
           &Fixedtxt::mnuOpen_Click);
   connect(add_item(file, "mnuSaveAs", "Save &As"), &QAction::triggered, this,
-          &Fixedtxt::mnuSaveAs_Click);
-  connect(add_item(file, "mnuSave", "&Save"), &QAction::triggered, this, &Fixedtxt::mnuSave_Click);
+          [this] { (void)mnuSaveAs_Click(); });
+  connect(add_item(file, "mnuSave", "&Save"), &QAction::triggered, this,
+          [this] { (void)mnuSave_Click(); });
   file->addSeparator();
   connect(add_item(file, "mnuClose", "&Close"), &QAction::triggered, this,
           [this] { frame()->close(); });
@@ -71,10 +75,16 @@ Fixedtxt::Fixedtxt(Platform& platform, QWidget* parent)
   position_box_->setObjectName(QStringLiteral("Positionbox"));
   position_box_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   place(position_box_, 240, 420, 3075, 585);
+  // Where the insertion point is, as an editor shows it; kept up to date at every move.
+  line_box_ = new QLabel(QStringLiteral("Line 1, Column 1"), client);
+  line_box_->setObjectName(QStringLiteral("Linebox"));
+  line_box_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  place(line_box_, 3420, 420, 2820, 285);
   auto* close = new QPushButton(QStringLiteral("&Close"), client);
   close->setObjectName(QStringLiteral("closebutton"));
   close->setAutoDefault(false);
   place(close, 6360, 630, 855, 405);
+  close_button_ = close;
   connect(close, &QPushButton::clicked, this, [this] { frame()->close(); });
 
   text_ = new QPlainTextEdit(client);
@@ -88,13 +98,37 @@ Fixedtxt::Fixedtxt(Platform& platform, QWidget* parent)
   text_->installEventFilter(this);
   text_->viewport()->installEventFilter(this);
   place(text_, 240, 1140, 6975, 3105);
+  connect(text_, &QPlainTextEdit::cursorPositionChanged, this, &Fixedtxt::show_line_column);
 
+  // The window's first size; it can grow (and be maximised), the text with it.
+  client_ = client;
   const int bar = menu_bar_->sizeHint().height();
   const int w = platform_.twips_x(7365);
   const int h = platform_.twips_y(4380);
   menu_bar_->setGeometry(0, 0, w, bar);
   client->setGeometry(0, bar, w, h);
-  setFixedSize(w, bar + h);
+  setMinimumSize(w, bar + h);
+  resize(w, bar + h);
+  text_->setFocus();
+}
+
+void Fixedtxt::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const int bar = menu_bar_->sizeHint().height();
+  menu_bar_->setGeometry(0, 0, width(), bar);
+  client_->setGeometry(0, bar, width(), height() - bar);
+  // The text keeps its margins to the right and bottom edges; Close stays at the right.
+  const int right = platform_.twips_x(7365 - 6360);
+  close_button_->move(width() - right, close_button_->y());
+  text_->resize(width() - text_->x() - platform_.twips_x(7365 - 240 - 6975),
+                client_->height() - text_->y() - platform_.twips_y(4380 - 1140 - 3105));
+}
+
+void Fixedtxt::show_line_column() {
+  const QTextCursor cursor = text_->textCursor();
+  line_box_->setText(QStringLiteral("Line %1, Column %2")
+                         .arg(cursor.blockNumber() + 1)
+                         .arg(cursor.positionInBlock() + 1));
 }
 
 QWidget* Fixedtxt::frame() {
@@ -146,17 +180,62 @@ void Fixedtxt::show_position(bool mouse) {
       QStringLiteral("%1 - %2 (%3)").arg(first + 1).arg(first + length).arg(length));
 }
 
+bool Fixedtxt::text_changed() const {
+  return text_->document()->isModified();
+}
+
+void Fixedtxt::mark_unchanged() {
+  text_->document()->setModified(false);
+}
+
+bool Fixedtxt::may_discard_text() {
+  if (!text_changed()) return true;
+  switch (platform_.message_box(this,
+                                QStringLiteral("The text has changed.  Do you want to save it?"),
+                                BoxIcon::Question, BoxButtons::YesNoCancel)) {
+    case BoxAnswer::Yes:
+      // A save that did not happen (dialog or over-write cancelled, a failed write)
+      // keeps the text: the command ends.
+      return mnuSave_Click();
+    case BoxAnswer::No:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void Fixedtxt::end_with_program() {
+  ending_ = true;
+}
+
+void Fixedtxt::closeEvent(QCloseEvent* event) {
+  // The end of the program asks nothing; Close, the title bar and Ctrl+F4 ask first.
+  if (!ending_ && !may_discard_text()) {
+    event->ignore();
+    return;
+  }
+  QWidget::closeEvent(event);
+}
+
 void Fixedtxt::mnuNew_Click() {
-  // Asks nothing and keeps the file name: a Save now replaces that file.
+  if (!may_discard_text()) return;
   text_->clear();
+  // A new text has no file yet: the next Save asks for a name.
+  file_name_.clear();
+  mark_unchanged();
 }
 
 void Fixedtxt::mnuOpen_Click() {
-  const std::optional<QString> chosen = platform_.open_file(this, kFilter);
+  if (!may_discard_text()) return;
+  const std::optional<QString> chosen = platform_.open_file(this, kFilter, file_name_);
   if (!chosen) return;
+  load_file(*chosen);
+}
+
+void Fixedtxt::load_file(const QString& path) {
   const QString previous = file_name_;
-  file_name_ = *chosen;
-  const LoadedDocument doc = load_document(QFile::encodeName(*chosen).toStdString());
+  file_name_ = path;
+  const LoadedDocument doc = load_document(QFile::encodeName(path).toStdString());
   if (doc.end == LoadEnd::TooLarge) {
     // Not kept as the file name: a Save must not replace a file the user never saw.
     file_name_ = previous;
@@ -173,38 +252,39 @@ void Fixedtxt::mnuOpen_Click() {
       lf_only(std::string_view(doc.bytes).substr(0, std::size_t{LineReader::kDefaultBlock}));
   const std::u16string text = document_text(doc.bytes, lf_breaks_);
   text_->setPlainText(QString::fromUtf16(text.data(), qsizetype(text.size())));
+  mark_unchanged();
 }
 
-void Fixedtxt::mnuSave_Click() {
-  if (file_name_.isEmpty()) {
-    mnuSaveAs_Click();
-    return;
-  }
-  write_file();
+bool Fixedtxt::mnuSave_Click() {
+  if (file_name_.isEmpty()) return mnuSaveAs_Click();
+  return write_file();
 }
 
-void Fixedtxt::mnuSaveAs_Click() {
-  const std::optional<QString> chosen = platform_.save_file(this, kFilter);
-  if (!chosen) return;
+bool Fixedtxt::mnuSaveAs_Click() {
+  const std::optional<QString> chosen = platform_.save_file(this, kFilter, file_name_);
+  if (!chosen) return false;
   if (file_exists(QFile::encodeName(*chosen).toStdString()) &&
       platform_.message_box(this,
                             QStringLiteral("File already exists.  OK to over-write existing file?"),
                             BoxIcon::Exclamation, BoxButtons::OkCancel,
                             QStringLiteral("Please Note")) != BoxAnswer::Ok) {
     file_name_.clear();  // the next Save asks for a name again
-    return;
+    return false;
   }
   file_name_ = *chosen;
-  write_file();
+  return write_file();
 }
 
-void Fixedtxt::write_file() {
+bool Fixedtxt::write_file() {
   const std::optional<IoError> error =
       save_document(QFile::encodeName(file_name_).toStdString(), document(), lf_breaks_);
   if (error) {
     platform_.message_box(this, QString::fromLocal8Bit(error->description()), BoxIcon::Exclamation,
                           BoxButtons::Ok);
+    return false;
   }
+  mark_unchanged();
+  return true;
 }
 
 }  // namespace textmill

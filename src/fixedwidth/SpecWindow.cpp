@@ -13,12 +13,13 @@ SpecWindow::SpecWindow(Platform& platform, const QString& title, int client_widt
     : ToolWindow(platform, title, client_width, 3000, parent) {
   add_label(QStringLiteral("Label4"), QStringLiteral("Specification File"), 180, 1380, 3615, 285);
   spec_box_ = add_text_box(QStringLiteral("Specbox"), 180, 1650, 3915, 285);
+  accept_file_drops(spec_box_);
   QPushButton* browse =
       add_button(QStringLiteral("Command3"), QStringLiteral("Browse"), 4200, 1650, 855, 285);
   connect(browse, &QPushButton::clicked, this, [this] {
     // dialogcontrol3: the specification file's own dialog.
-    if (std::optional<QString> path =
-            this->platform().open_file(this, QStringLiteral("Text(*.txt)|*.txt"))) {
+    if (std::optional<QString> path = this->platform().open_file(
+            this, QStringLiteral("Text(*.txt)|*.txt"), spec_box_->text())) {
       spec_box_->setText(*path);
     }
   });

@@ -12,6 +12,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
+#include <iterator>
+#include <vector>
 
 #include "framework/gui_run_host.h"
 #include "framework/platform.h"
@@ -63,6 +66,8 @@ ToolWindow::ToolWindow(Platform& platform, const QString& title, int client_widt
   status_box_ = add_label(QStringLiteral("Statusbox"), QString(), 3300, 2310, 795, 345);
   status_box_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 
+  accept_file_drops(source_box_);
+  accept_file_drops(dest_box_);
   for (int index = 0; index < 2; ++index) {
     ok_buttons_[index]->setProperty("index", index);
     connect(ok_buttons_[index], &QPushButton::clicked, this,
@@ -125,11 +130,52 @@ void ToolWindow::place() {
   if (f == this || f->parentWidget() == nullptr) return;
   const QScreen* screen = f->screen() ? f->screen() : QGuiApplication::primaryScreen();
   const int screen_width = screen ? screen->geometry().width() : f->parentWidget()->width();
-  f->move((screen_width - f->width()) / 2, platform_.twips_y(360));
+  // A frame narrower than the screen must not put the window beyond its edge.
+  move_inside_parent(f, QPoint((screen_width - f->width()) / 2, platform_.twips_y(360)));
 }
 
 void ToolWindow::show_count(std::uint64_t records) {
-  status_box_->setText(QString::number(records));
+  const QString text = QString::number(records);
+  // The layout changes only when the number of digits does, not at every refresh.
+  if (text.size() != status_box_->text().size()) fit_counter(text.size());
+  status_box_->setText(text);
+}
+
+void ToolWindow::fit_counter(qsizetype digits) {
+  // Every digit stays visible: the label first grows to the right into free space,
+  // and only a count wider than that is shown in a smaller font. The window's own
+  // size and font come back for short counts.
+  if (counter_width_ == 0) {
+    counter_width_ = status_box_->width();
+    counter_font_ = status_box_->font();
+  }
+  const QString widest(digits, QLatin1Char('8'));
+  const int frame = status_box_->width() - status_box_->contentsRect().width();
+  // A framed label indents its text by half an 'x'; a whole one leaves room either side.
+  const auto need = [&](const QFont& font) {
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(widest) + metrics.horizontalAdvance(QLatin1Char('x')) + frame;
+  };
+  // Free space: up to the nearest control to the right on the same row, or the edge.
+  const QRect at = status_box_->geometry();
+  int limit = client_->width() - platform_.twips_x(60);
+  for (const QWidget* w : client_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (w == status_box_ || w->isHidden()) continue;
+    const QRect other = w->geometry();
+    if (other.left() >= at.left() + counter_width_ && other.top() < at.bottom() &&
+        other.bottom() > at.top()) {
+      limit = std::min(limit, other.left() - platform_.twips_x(60));
+    }
+  }
+  const int room = std::max(counter_width_, limit - at.left());
+  QFont font = counter_font_;
+  status_box_->resize(std::clamp(need(font), counter_width_, room), at.height());
+  if (font.pointSizeF() > 0) {
+    while (need(font) > room && font.pointSizeF() > 4) font.setPointSizeF(font.pointSizeF() - 0.5);
+  } else {
+    while (need(font) > room && font.pixelSize() > 6) font.setPixelSize(font.pixelSize() - 1);
+  }
+  status_box_->setFont(font);
 }
 
 std::string ToolWindow::source_name() const {
@@ -141,7 +187,10 @@ std::string ToolWindow::dest_name() const {
 }
 
 void ToolWindow::browse(QLineEdit* box) {
-  if (std::optional<QString> path = platform_.open_file(this, kTextFilter)) box->setText(*path);
+  const DialogKind kind = box == dest_box_ ? DialogKind::Destination : DialogKind::Open;
+  if (std::optional<QString> path = platform_.open_file(this, kTextFilter, box->text(), kind)) {
+    box->setText(*path);
+  }
 }
 
 void ToolWindow::OKButton_Click(int index) {
@@ -158,6 +207,38 @@ void ToolWindow::OKButton_Click(int index) {
     close_pending_ = false;
     frame()->close();
   }
+}
+
+void ToolWindow::showEvent(QShowEvent* event) {
+  if (!tab_order_set_) {
+    tab_order_set_ = true;
+    set_reading_order();
+  }
+  QWidget::showEvent(event);
+}
+
+void ToolWindow::keep_tab_order() {
+  tab_order_set_ = true;
+}
+
+void ToolWindow::set_reading_order() {
+  // Rows top to bottom, each left to right; two controls whose tops are less than half
+  // a box apart share a row. Execute, Stop and Close come last.
+  QPushButton* const last[] = {execute_button(), stop_button(), close_button()};
+  std::vector<QWidget*> chain;
+  for (QWidget* w : client_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (w->isHidden() || !(w->focusPolicy() & Qt::TabFocus)) continue;
+    if (std::find(std::begin(last), std::end(last), w) != std::end(last)) continue;
+    chain.push_back(w);
+  }
+  const int row = platform_.twips_y(150);
+  std::stable_sort(chain.begin(), chain.end(), [row](const QWidget* a, const QWidget* b) {
+    const int dy = a->y() - b->y();
+    if (dy <= -row || dy >= row) return dy < 0;
+    return a->x() < b->x();
+  });
+  chain.insert(chain.end(), std::begin(last), std::end(last));
+  for (std::size_t i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
 }
 
 void ToolWindow::closeEvent(QCloseEvent* event) {

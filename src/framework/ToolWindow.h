@@ -16,6 +16,7 @@
 // Command2, Label3, Statusbox, Stopbutton, and the two elements of the OKButton array as
 // "OKButton_0" (Execute) and "OKButton_1" (Close), each with the property "index".
 
+#include <QFont>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
@@ -64,7 +65,8 @@ class ToolWindow : public QWidget {
   [[nodiscard]] QLineEdit* dest_box() const { return dest_box_; }
   [[nodiscard]] QLabel* status_box() const { return status_box_; }
 
-  // Shows a record count in Statusbox (decimal, no padding).
+  // Shows a record count in Statusbox (decimal, no padding). Every digit of any count
+  // is shown: the label grows into free space to its right, then its font shrinks.
   void show_count(std::uint64_t records);
 
  protected:
@@ -125,11 +127,18 @@ class ToolWindow : public QWidget {
   [[nodiscard]] QPushButton* stop_button() const { return stop_button_; }
 
   void closeEvent(QCloseEvent* event) override;
+  // On first showing: the focus moves through the controls in reading order, each box
+  // before its Browse button, then Execute, Stop and Close.
+  void showEvent(QShowEvent* event) override;
+  // For windows that set a tab order of their own instead.
+  void keep_tab_order();
 
  private:
+  void set_reading_order();
   // The one handler of the OKButton array: 0 Execute, 1 Close.
   void OKButton_Click(int index);
   void browse(QLineEdit* box);
+  void fit_counter(qsizetype digits);
 
   Platform& platform_;
   QMenuBar* menu_bar_;
@@ -140,6 +149,9 @@ class ToolWindow : public QWidget {
   QPushButton* ok_buttons_[2];
   QPushButton* stop_button_;
   QLabel* status_box_;
+  int counter_width_ = 0;  // Statusbox as the window placed it, taken at the first count
+  QFont counter_font_;
+  bool tab_order_set_ = false;
   int stop_flag_ = 0;
   bool running_ = false;
   bool close_pending_ = false;

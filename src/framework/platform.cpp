@@ -2,13 +2,21 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QKeySequence>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QScreen>
+#include <QUrl>
+#include <algorithm>
 #include <cmath>
 
 #include "shell/HelpViewer.h"
@@ -26,6 +34,56 @@ QStringList qt_name_filters(const QString& filter) {
     out << parts[i] + QStringLiteral(" (") + patterns.simplified() + QLatin1Char(')');
   }
   return out;
+}
+
+void set_help_topic(QWidget* window, const char* anchor) {
+  window->setProperty("helpTopic", QString::fromLatin1(anchor));
+}
+
+QString help_topic(const QWidget* widget) {
+  for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+    const QString topic = w->property("helpTopic").toString();
+    if (!topic.isEmpty()) return topic;
+  }
+  return QStringLiteral("contents");
+}
+
+QStringList dialog_name_filters(const QString& filter) {
+  QStringList out = qt_name_filters(filter);
+  const QStringList parts = filter.split(QLatin1Char('|'));
+  bool text = false;
+  for (qsizetype i = 1; i < parts.size(); i += 2) {
+    text = text || parts[i].trimmed().compare(QLatin1String("*.txt"), Qt::CaseInsensitive) == 0;
+  }
+  if (text) out << QStringLiteral("Delimited text (*.txt *.csv *.tsv *.dat *.prn)");
+  out << QStringLiteral("All files (*)");
+  return out;
+}
+
+std::optional<QString> Platform::open_file(QWidget* parent, const QString& filter,
+                                           const QString& current, DialogKind kind) {
+  return file_dialog(parent, kind, filter, current);
+}
+
+std::optional<QString> Platform::save_file(QWidget* parent, const QString& filter,
+                                           const QString& current) {
+  return file_dialog(parent, DialogKind::Save, filter, current);
+}
+
+std::optional<QString> Platform::file_dialog(QWidget* parent, DialogKind kind,
+                                             const QString& filter, const QString& current) {
+  FileDialogRequest request{kind, filter, dialog_name_filters(filter), last_folder_};
+  if (const QString path = current.trimmed(); !path.isEmpty()) {
+    const QFileInfo info(path);
+    if (info.isDir()) {
+      request.folder = info.absoluteFilePath();
+    } else if (info.absoluteDir().exists()) {
+      request.folder = info.absolutePath();
+    }
+  }
+  std::optional<QString> chosen = run_file_dialog(parent, request);
+  if (chosen) last_folder_ = QFileInfo(*chosen).absolutePath();
+  return chosen;
 }
 
 int twips_to_pixels(int twips, double dpi) {
@@ -132,27 +190,19 @@ std::optional<QString> QtPlatform::input_box(QWidget* parent, const QString& pro
   return answer;
 }
 
-namespace {
-
-std::optional<QString> run_file_dialog(QWidget* parent, const QString& filter,
-                                       QFileDialog::AcceptMode mode) {
+std::optional<QString> QtPlatform::run_file_dialog(QWidget* parent,
+                                                   const FileDialogRequest& request) {
   QFileDialog dialog(parent);
-  dialog.setAcceptMode(mode);
+  // A destination is chosen in a save dialog, where a new name can be typed; no
+  // over-write question (the windows ask their own).
+  dialog.setAcceptMode(request.kind == DialogKind::Open ? QFileDialog::AcceptOpen
+                                                        : QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  dialog.setNameFilters(qt_name_filters(filter));
+  dialog.setNameFilters(request.name_filters);
+  if (!request.folder.isEmpty()) dialog.setDirectory(request.folder);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return QFileInfo(dialog.selectedFiles().front()).absoluteFilePath();
-}
-
-}  // namespace
-
-std::optional<QString> QtPlatform::open_file(QWidget* parent, const QString& filter) {
-  return run_file_dialog(parent, filter, QFileDialog::AcceptOpen);
-}
-
-std::optional<QString> QtPlatform::save_file(QWidget* parent, const QString& filter) {
-  return run_file_dialog(parent, filter, QFileDialog::AcceptSave);
 }
 
 void QtPlatform::yield() {
@@ -175,7 +225,7 @@ void QtPlatform::show_help(QWidget* parent) {
   const QString path =
       QFile::decodeName(QByteArray::fromStdString(shell::program_values().help_file));
   if (!viewer_) viewer_ = new HelpViewer();
-  if (!help_viewer()->load(path)) {
+  if (!help_viewer()->load(path, help_topic(parent))) {
     delete viewer_.data();
     message_box(parent, QStringLiteral("The help file %1 cannot be opened.").arg(path),
                 BoxIcon::Exclamation, BoxButtons::Ok);
@@ -186,12 +236,80 @@ void QtPlatform::show_help(QWidget* parent) {
   viewer_->activateWindow();
 }
 
+std::optional<QString> dropped_file(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls()) return std::nullopt;
+  for (const QUrl& url : data->urls()) {
+    if (url.isLocalFile()) return QDir::toNativeSeparators(url.toLocalFile());
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+// Takes file drags off a box: the path replaces its text (a line edit would insert the
+// URL as text at the drop point).
+class FileDrop final : public QObject {
+ public:
+  explicit FileDrop(QLineEdit* box) : QObject(box), box_(box) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != box_) return false;
+    switch (event->type()) {
+      case QEvent::DragEnter:
+      case QEvent::DragMove: {
+        auto* drag = static_cast<QDropEvent*>(event);
+        if (!dropped_file(drag->mimeData())) return false;
+        drag->acceptProposedAction();
+        return true;
+      }
+      case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const std::optional<QString> path = dropped_file(drop->mimeData());
+        if (!path) return false;
+        box_->setText(*path);
+        box_->setFocus(Qt::OtherFocusReason);
+        drop->acceptProposedAction();
+        return true;
+      }
+      default:
+        return false;
+    }
+  }
+
+ private:
+  QLineEdit* box_;
+};
+
+}  // namespace
+
+void accept_file_drops(QLineEdit* box) {
+  box->setAcceptDrops(true);
+  box->installEventFilter(new FileDrop(box));
+}
+
+void move_inside_parent(QWidget* frame, QPoint pos) {
+  if (const QWidget* parent = frame->parentWidget()) {
+    pos.setX(std::max(0, std::min(pos.x(), parent->width() - frame->width())));
+    pos.setY(std::max(0, std::min(pos.y(), parent->height() - frame->height())));
+  }
+  frame->move(pos);
+}
+
 void install_help_key(QWidget* window, Platform& platform) {
   auto* help = new QAction(window);
   help->setShortcut(QKeySequence(Qt::Key_F1));
   help->setShortcutContext(Qt::WindowShortcut);
-  QObject::connect(help, &QAction::triggered, window,
-                   [window, &platform] { platform.show_help(window); });
+  QObject::connect(help, &QAction::triggered, window, [window, &platform] {
+    QWidget* from = QApplication::focusWidget();
+    if (from == nullptr || from->window() != window) {
+      from = window;
+      if (const auto* area = window->findChild<QMdiArea*>(); area && area->activeSubWindow()) {
+        from = area->activeSubWindow()->widget();
+      }
+    }
+    platform.show_help(from);
+  });
   window->addAction(help);
 }
 

@@ -4,11 +4,14 @@
 // twips -> pixels and the help viewer. Windows never call QMessageBox, QFileDialog or
 // processEvents themselves.
 
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <optional>
 
+class QLineEdit;
+class QMimeData;
 class QWidget;
 
 namespace textmill {
@@ -22,6 +25,30 @@ enum class BoxAnswer { Ok, Cancel, Yes, No };
 // Turns the program's filter strings ("Text(*.txt)|*.txt", pairs of caption and
 // patterns separated by '|', patterns by ';') into Qt's form ("Text(*.txt) (*.txt)").
 [[nodiscard]] QStringList qt_name_filters(const QString& filter);
+
+// The help topic of a window: the anchor in the help file that its F1 and Online Help
+// open. Set on the window; its controls inherit it; "contents" where none is set.
+void set_help_topic(QWidget* window, const char* anchor);
+[[nodiscard]] QString help_topic(const QWidget* widget);
+
+// A file dialog as it is to be shown.
+enum class DialogKind {
+  Open,         // a file to read
+  Destination,  // a file to write: a name that does not exist yet may be typed
+  Save,         // Save As
+};
+struct FileDialogRequest {
+  DialogKind kind = DialogKind::Open;
+  QString filter;            // the program's own filter string, "Text(*.txt)|*.txt"
+  QStringList name_filters;  // the entries the dialog lists, in order
+  QString folder;            // the folder it opens in; empty: the dialog's default
+  bool operator==(const FileDialogRequest&) const = default;
+};
+
+// The entries of a dialog with the program's filter string `filter`: its own entries,
+// then, for a text-file filter, "Delimited text (*.txt *.csv *.tsv *.dat *.prn)", and
+// always "All files (*)".
+[[nodiscard]] QStringList dialog_name_filters(const QString& filter);
 
 // Twips (1/1440 inch) at `dpi` dots per inch, rounded to whole pixels.
 [[nodiscard]] int twips_to_pixels(int twips, double dpi);
@@ -40,20 +67,23 @@ class Platform {
                                                          const QString& title,
                                                          const QString& default_answer) = 0;
 
-  // The Open and Save As dialogs with the program's filter string, the dialog's
-  // default title and no option flags: the chosen file need not exist, and choosing
-  // an existing file in Save As asks nothing (the windows ask themselves). Nothing
-  // when cancelled, otherwise the full path.
-  [[nodiscard]] virtual std::optional<QString> open_file(QWidget* parent,
-                                                         const QString& filter) = 0;
-  [[nodiscard]] virtual std::optional<QString> save_file(QWidget* parent,
-                                                         const QString& filter) = 0;
+  // The Open and Save As dialogs with the program's filter string (and the entries
+  // dialog_name_filters() adds), the dialog's default title and no option flags: the
+  // chosen file need not exist, and choosing an existing file in Save As asks nothing
+  // (the windows ask themselves). A dialog opens in the folder of `current` (the path
+  // in the box it fills) when that folder exists, else in the folder last chosen in
+  // any dialog. Nothing when cancelled, otherwise the full path.
+  [[nodiscard]] std::optional<QString> open_file(QWidget* parent, const QString& filter,
+                                                 const QString& current = {},
+                                                 DialogKind kind = DialogKind::Open);
+  [[nodiscard]] std::optional<QString> save_file(QWidget* parent, const QString& filter,
+                                                 const QString& current = {});
 
   // Lets the user interface handle every pending event (the yield of a run).
   virtual void yield() = 0;
 
-  // Opens the program's help file in the help viewer, as F1 does; a help file that
-  // cannot be read is reported in a box.
+  // Opens the program's help file in the help viewer at the topic of `parent`
+  // (help_topic()), as F1 does; a help file that cannot be read is reported in a box.
   virtual void show_help(QWidget* parent) = 0;
 
   // Twips to pixels at the screen's logical resolution.
@@ -67,6 +97,14 @@ class Platform {
                              BoxIcon icon, BoxButtons buttons) = 0;
   // Pushes (true) or pops (false) the busy pointer over the whole screen.
   virtual void set_busy(bool on) = 0;
+  // The dialog itself: nothing when cancelled, otherwise the full path.
+  virtual std::optional<QString> run_file_dialog(QWidget* parent,
+                                                 const FileDialogRequest& request) = 0;
+
+ private:
+  std::optional<QString> file_dialog(QWidget* parent, DialogKind kind, const QString& filter,
+                                     const QString& current);
+  QString last_folder_;  // of the file last chosen in any dialog
 };
 
 // The busy pointer for as long as the object lives: set once, restored once.
@@ -81,8 +119,20 @@ class BusyPointer {
   Platform& platform_;
 };
 
+// The local file of a drag from a file manager (its first file), or nothing.
+[[nodiscard]] std::optional<QString> dropped_file(const QMimeData* data);
+
+// A file dragged onto `box` (a file-name box) puts its path there.
+void accept_file_drops(QLineEdit* box);
+
+// Moves the child window `frame` to `pos` in its parent, or as near to it as keeps the
+// whole window inside the parent when it fits there (its top-left corner visible
+// when it does not).
+void move_inside_parent(QWidget* frame, QPoint pos);
+
 // Makes F1 anywhere in the top-level window `window` (its child windows included) do
-// the help action. Installed once per top-level window, so no two compete for the key.
+// the help action, at the topic of the control that has the focus (or of the active
+// child window). Installed once per top-level window, so no two compete for the key.
 void install_help_key(QWidget* window, Platform& platform);
 
 // The real desktop: QMessageBox, QInputDialog, QFileDialog, the override cursor and
@@ -96,8 +146,6 @@ class QtPlatform final : public Platform {
 
   std::optional<QString> input_box(QWidget* parent, const QString& prompt, const QString& title,
                                    const QString& default_answer) override;
-  std::optional<QString> open_file(QWidget* parent, const QString& filter) override;
-  std::optional<QString> save_file(QWidget* parent, const QString& filter) override;
   void yield() override;
   void show_help(QWidget* parent) override;
 
@@ -108,6 +156,8 @@ class QtPlatform final : public Platform {
   BoxAnswer show_box(QWidget* parent, const QString& text, const QString& title, BoxIcon icon,
                      BoxButtons buttons) override;
   void set_busy(bool on) override;
+  std::optional<QString> run_file_dialog(QWidget* parent,
+                                         const FileDialogRequest& request) override;
 
  private:
   QPointer<QWidget> viewer_;  // a HelpViewer

@@ -4,11 +4,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -24,7 +27,9 @@
 #include <utility>
 
 #include "framework/line_reader.h"
+#include "framework/platform.h"
 #include "reformat/SpecTableModel.h"
+#include "reformat/TextViewer.h"
 #include "reformat/field_format.h"
 #include "reformat/reformat_run.h"
 #include "shell/program_values.h"
@@ -175,6 +180,7 @@ Asciiform::Asciiform(Platform& platform, std::string program_dir, Links links, Q
       dir_(std::move(program_dir)),
       links_(std::move(links)) {
   setObjectName(QStringLiteral("Asciiform"));
+  set_help_topic(this, "m-reformat");
   setWindowTitle(QStringLiteral("Ascii Conversion Specification"));
   viewer_ = [](const QString& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
@@ -184,6 +190,7 @@ Asciiform::Asciiform(Platform& platform, std::string program_dir, Links links, Q
   build_controls();
   build_menus();
   install_help_key(this, platform_);
+  setAcceptDrops(true);
   make_first_cell_current();
 }
 
@@ -278,6 +285,7 @@ void Asciiform::build_controls() {
   const int widths[SpecTableModel::kColumns] = {300, 1200, 1880, 1320, 1440};
   for (int c = 0; c < SpecTableModel::kColumns; ++c) grid_->setColumnWidth(c, x(widths[c]));
   connect(grid_, &QTableView::clicked, this, &Asciiform::cell_clicked);
+  grid_->installEventFilter(this);
 
   for (int e = 0; e < 2; ++e) {
     auto* list = new QListWidget(central);
@@ -287,6 +295,7 @@ void Asciiform::build_controls() {
     connect(list, &QListWidget::itemClicked, this,
             [this, e, list](QListWidgetItem* item) { list_clicked(e + 2, list->row(item)); });
     lists_[e] = list;
+    list->installEventFilter(this);
   }
   for (const std::string& entry : format_list(dir_)) lists_[0]->addItem(qstring(entry));
 
@@ -423,6 +432,13 @@ bool Asciiform::eventFilter(QObject* watched, QEvent* event) {
     return !execute_->isDown();  // not passed on to the strip, which would hide the tip
   }
   if (watched == tip_ && event->type() == QEvent::MouseButtonPress) hide_tip();
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == grid_ && grid_key(key->key())) return true;
+    for (int e = 0; e < 2; ++e) {
+      if (watched == lists_[e] && list_key(e + 2, key->key())) return true;
+    }
+  }
   return QMainWindow::eventFilter(watched, event);
 }
 
@@ -455,13 +471,32 @@ bool Asciiform::build_rows(const std::string& path, std::vector<std::string>* sa
 }
 
 void Asciiform::open_ascii() {
+  open_ascii_file(std::nullopt);
+}
+
+void Asciiform::open_ascii_file(const std::optional<QString>& dropped) {
   for (int i = 2; i <= 7; ++i) buttons_[i]->show();
   strip_->set_lines({});
   if (settle(Asker::OpenAscii) == SpecDocument::Then::End) return;
   doc_.ascii_opened();
-  const std::optional<QString> chosen = platform_.open_file(this, QStringLiteral("All(*.*)|*.*"));
+  // A file dropped on the window is the one chosen: no dialog.
+  const std::optional<QString> chosen =
+      dropped ? dropped
+              : platform_.open_file(this, QStringLiteral("All(*.*)|*.*"),
+                                    QFile::decodeName(QByteArray::fromStdString(ascii_path_)));
   if (!chosen) return;
   load_ascii(*chosen);
+}
+
+void Asciiform::dragEnterEvent(QDragEnterEvent* event) {
+  if (!running_ && dropped_file(event->mimeData())) event->acceptProposedAction();
+}
+
+void Asciiform::dropEvent(QDropEvent* event) {
+  const std::optional<QString> path = dropped_file(event->mimeData());
+  if (running_ || !path) return;
+  event->acceptProposedAction();
+  open_ascii_file(path);
 }
 
 void Asciiform::load_ascii(const QString& path) {
@@ -542,7 +577,8 @@ void Asciiform::new_spec() {
 void Asciiform::open_spec() {
   if (settle(Asker::Open) == SpecDocument::Then::End) return;
   doc_.open_started();
-  const std::optional<QString> chosen = platform_.open_file(this, qstring(kSpecFileFilter));
+  const std::optional<QString> chosen = platform_.open_file(
+      this, qstring(kSpecFileFilter), QFile::decodeName(QByteArray::fromStdString(doc_.name())));
   if (!chosen) return;
   const std::string path = file_name(*chosen);
   std::string error;
@@ -574,7 +610,8 @@ void Asciiform::save_spec() {
 }
 
 void Asciiform::save_spec_as() {
-  const std::optional<QString> chosen = platform_.save_file(this, qstring(kSpecFileFilter));
+  const std::optional<QString> chosen = platform_.save_file(
+      this, qstring(kSpecFileFilter), QFile::decodeName(QByteArray::fromStdString(doc_.name())));
   if (!chosen) return;
   const std::string path = save_as_name(file_name(*chosen));
   doc_.save_as_named(path);
@@ -598,22 +635,15 @@ void Asciiform::save_spec_as() {
 void Asciiform::view_temp() {
   const QString path = temp_path();
   if (viewer_ && viewer_(path)) return;
-  // No desktop viewer: the program's own window shows the file as plain text.
+  // No desktop viewer: the program's own window shows the file.
   if (!text_viewer_) {
-    auto* viewer = new QPlainTextEdit;
-    viewer->setObjectName(QStringLiteral("TextViewer"));
+    auto* viewer = new TextViewer;
     viewer->setAttribute(Qt::WA_DeleteOnClose);
-    viewer->setReadOnly(true);
-    viewer->setLineWrapMode(QPlainTextEdit::NoWrap);
     viewer->resize(platform_.twips_x(9000), platform_.twips_y(6000));
     text_viewer_ = viewer;
   }
-  auto* viewer = static_cast<QPlainTextEdit*>(text_viewer_.data());
-  QFile file(path);
-  QString text =
-      file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : file.errorString();
-  viewer->setPlainText(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-  viewer->setWindowTitle(path);
+  auto* viewer = static_cast<TextViewer*>(text_viewer_.data());
+  viewer->show_file(path);
   viewer->show();
   viewer->raise();
 }
@@ -709,6 +739,51 @@ void Asciiform::cell_clicked(const QModelIndex& index) {
     default:
       break;
   }
+}
+
+bool Asciiform::grid_key(int key) {
+  const QModelIndex at = current_cell();
+  if (!at.isValid()) return false;
+  const int column = at.column();
+  if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F2) {
+    if (column == 3) {
+      text_prompt(at);
+      return true;
+    }
+    if (column != 2 && column != 4) return false;
+    // The cell's pick list, as a click shows it, with the focus in it on the cell's
+    // entry (or "(none)").
+    cell_clicked(at);
+    QListWidget* list = lists_[column == 4 ? 0 : 1];
+    const QString value = at.data(Qt::DisplayRole).toString();
+    const QList<QListWidgetItem*> found =
+        value.isEmpty() ? QList<QListWidgetItem*>() : list->findItems(value, Qt::MatchExactly);
+    list->setCurrentRow(found.isEmpty() ? 0 : list->row(found.front()));
+    list->scrollToItem(list->currentItem());
+    list->setFocus(Qt::OtherFocusReason);
+    return true;
+  }
+  if (key == Qt::Key_Delete && column >= 2 && column <= 4) {
+    // Empties the cell and counts as a change, as "(none)" does.
+    doc_.picked();
+    table_->setData(at, QString(), Qt::EditRole);
+    return true;
+  }
+  return false;
+}
+
+bool Asciiform::list_key(int element, int key) {
+  QListWidget* list = lists_[element - 2];
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    if (list->currentRow() >= 0) list_clicked(element, list->currentRow());
+    grid_->setFocus(Qt::OtherFocusReason);
+    return true;
+  }
+  if (key == Qt::Key_Escape) {
+    grid_->setFocus(Qt::OtherFocusReason);
+    return true;
+  }
+  return false;
 }
 
 void Asciiform::text_prompt(const QModelIndex& index) {

@@ -118,6 +118,9 @@ class Asciiform final : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  // A file dropped on the window is opened as the ASCII file, as Open ASCII file does.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   class RunHost;
@@ -138,6 +141,8 @@ class Asciiform final : public QMainWindow {
 
   // Menu entries and toolbar buttons.
   void open_ascii();
+  // Open ASCII file: the save-changes question, then `dropped` or the dialog's choice.
+  void open_ascii_file(const std::optional<QString>& dropped);
   void new_spec();
   void open_spec();
   void save_spec();
@@ -162,6 +167,13 @@ class Asciiform final : public QMainWindow {
   bool build_rows(const std::string& path, std::vector<std::string>* sample, std::string* error);
 
   void cell_clicked(const QModelIndex& index);
+  // The grid from the keyboard: Enter or F2 opens a cell as a click does (the Text
+  // prompt, or the pick list with the focus in it); Delete empties a cell. True when
+  // the key was taken.
+  bool grid_key(int key);
+  // Enter in a pick list picks its current entry as a click would; Escape goes back to
+  // the grid without a change.
+  bool list_key(int element, int key);
   void list_clicked(int element, int row);
   void text_prompt(const QModelIndex& index);
 

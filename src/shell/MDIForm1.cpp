@@ -1,15 +1,18 @@
 #include "shell/MDIForm1.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <algorithm>
 
 #include "delimited/Combrecords.h"
 #include "delimited/HTMLform.h"
@@ -82,6 +85,7 @@ QString qstring(std::string_view s) {
 MDIForm1::MDIForm1(Platform& platform, QWidget* parent)
     : QMainWindow(parent), platform_(platform), area_(new QMdiArea(this)) {
   setObjectName(QStringLiteral("MDIForm1"));
+  set_help_topic(this, "contents");
   // Start-up: the program directory and the help file come from the executable's path.
   shell::set_program_values(
       program_values_for(QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString()));
@@ -91,10 +95,22 @@ MDIForm1::MDIForm1(Platform& platform, QWidget* parent)
   setCentralWidget(area_);
   build_menus();
   install_help_key(this, platform_);
+  // Ctrl+F4 closes the active child window as its Close button would.
+  auto* close_child = new QAction(this);
+  close_child->setObjectName(QStringLiteral("closeChild"));
+  close_child->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+  close_child->setShortcutContext(Qt::WindowShortcut);
+  connect(close_child, &QAction::triggered, this, [this] {
+    if (QMdiSubWindow* active = area_->activeSubWindow()) active->close();
+  });
+  addAction(close_child);
 
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    // Four fifths of the screen, but room for the widest child window (Support) where
+    // the screen has it.
     const QRect avail = screen->availableGeometry();
-    resize(avail.width() * 4 / 5, avail.height() * 4 / 5);
+    resize(std::min(avail.width(), std::max(avail.width() * 4 / 5, platform_.twips_x(9300))),
+           std::min(avail.height(), std::max(avail.height() * 4 / 5, platform_.twips_y(6600))));
     move(avail.center() - QPoint(width() / 2, height() / 2));
   }
 }
@@ -170,12 +186,27 @@ void MDIForm1::open_child(const QString& menu_name, Factory make) {
     return;
   }
   QWidget* window = make(platform_);
+  // The style draws a sub-window's close button only with its system menu: both, so
+  // the title bar closes the window as its Close button does.
   QMdiSubWindow* sub =
       area_->addSubWindow(window, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                      Qt::WindowCloseButtonHint);
+                                      Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   sub->setAttribute(Qt::WA_DeleteOnClose);
   sub->adjustSize();
-  sub->setFixedSize(sub->size());
+  if (window->minimumSize() == window->maximumSize()) {
+    sub->setFixedSize(sub->size());
+  } else {
+    // A window that can grow (the builder) can be maximised too.
+    sub->setWindowFlags(sub->windowFlags() | Qt::WindowMaximizeButtonHint |
+                        Qt::WindowMinimizeButtonHint);
+    sub->setMinimumSize(sub->size());
+  }
+  // Ctrl+F4 is the frame's, for whichever child is active; the system menu's own
+  // shortcuts would make it ambiguous.
+  if (QMenu* menu = sub->systemMenu()) {
+    for (QAction* action : menu->actions()) action->setShortcuts({});
+  }
+
   children_.insert(menu_name, Child{sub, sub});
   connect(sub, &QObject::destroyed, this,
           [this, menu_name, identity = static_cast<const QObject*>(sub)] {
@@ -243,6 +274,9 @@ void MDIForm1::closeEvent(QCloseEvent* event) {
   }
   exiting_ = true;
   if (reformat_) reformat_->end_with_program();
+  for (QMdiSubWindow* sub : area_->subWindowList()) {
+    if (auto* builder = qobject_cast<Fixedtxt*>(sub->widget())) builder->end_with_program();
+  }
   area_->closeAllSubWindows();
   if (any_run_in_progress()) {
     event->ignore();

@@ -29,6 +29,7 @@ QString Support::notice() {
 
 Support::Support(Platform& platform, QWidget* parent) : QWidget(parent), label_(new QLabel(this)) {
   setObjectName(QStringLiteral("Support"));
+  set_help_topic(this, "mainwin");
   setWindowTitle(QStringLiteral("Technical Support"));
   auto twips = [&platform](QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(platform.twips_x(left), platform.twips_y(top), platform.twips_x(width),
@@ -57,7 +58,11 @@ void Support::place() {
   const QScreen* screen = f->screen() ? f->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
   const QPoint top_left = screen->geometry().center() - QPoint(f->width() / 2, f->height() / 2);
-  f->move(f->parentWidget() ? f->parentWidget()->mapFromGlobal(top_left) : top_left);
+  if (f->parentWidget()) {
+    move_inside_parent(f, f->parentWidget()->mapFromGlobal(top_left));
+  } else {
+    f->move(top_left);
+  }
 }
 
 }  // namespace textmill

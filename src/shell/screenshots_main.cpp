@@ -8,11 +8,14 @@
 #include <QFile>
 #include <QMdiSubWindow>
 #include <QTest>
+#include <cstdint>
 #include <cstdio>
 
+#include "framework/ToolWindow.h"
 #include "framework/platform.h"
 #include "reformat/Asciiform.h"
 #include "reformat/SpecTableModel.h"
+#include "reformat/TextViewer.h"
 #include "shell/HelpViewer.h"
 #include "shell/MDIForm1.h"
 #include "shell/program_look.h"
@@ -72,6 +75,15 @@ int main(int argc, char** argv) {
     QWidget* window = frame.child_window(QString::fromLatin1(w.menu));
     ok = save(window ? window->parentWidget() : nullptr, dir, w.file) && ok;
   }
+  // The widest counts: every digit shown.
+  if (auto* tab = qobject_cast<textmill::ToolWindow*>(
+          frame.child_window(QStringLiteral("mnuTabconversion")))) {
+    tab->show_count(10'000'000'000);
+    ok = save(tab->parentWidget(), dir, "Tabform_count11.png") && ok;
+    tab->show_count(~std::uint64_t{0});
+    ok = save(tab->parentWidget(), dir, "Tabform_count20.png") && ok;
+    tab->show_count(42);
+  }
   // The fixed-width windows, the same way.
   const std::pair<const char*, const char*> kFixedWindows[] = {
       {"mnuFixedLength", "Fixedwform.png"},
@@ -119,11 +131,30 @@ int main(int argc, char** argv) {
   textmill::HelpViewer viewer;
   const QString help =
       QFile::decodeName(QByteArray::fromStdString(textmill::shell::program_values().help_file));
-  if (!viewer.load(help)) {
+  if (!viewer.load(help, QStringLiteral("m-tab"))) {
     std::fprintf(stderr, "note: no help file at %s\n", qPrintable(help));
   }
   viewer.show();
   QTest::qWait(50);
   ok = save(&viewer, dir, "HelpViewer.png") && ok;
+
+  // The program's own viewer of TEMP.TXT, with UTF-8 text and its line numbers.
+  const QString temp = dir.filePath(QStringLiteral("textviewer_sample.txt"));
+  QFile temp_file(temp);
+  if (temp_file.open(QIODevice::WriteOnly)) {
+    for (int i = 1; i <= 120; ++i) {
+      temp_file.write(QStringLiteral("\"SMITH\",\"Z\u00FCrich\",\"(555) 123-%1\"\r\n")
+                          .arg(i, 4, 10, QLatin1Char('0'))
+                          .toUtf8());
+    }
+    temp_file.close();
+    textmill::TextViewer text_viewer;
+    text_viewer.resize(platform.twips_x(9000), platform.twips_y(6000));
+    text_viewer.show_file(temp);
+    text_viewer.show();
+    QTest::qWait(50);
+    ok = save(&text_viewer, dir, "TextViewer.png") && ok;
+    QFile::remove(temp);
+  }
   return ok ? 0 : 1;
 }

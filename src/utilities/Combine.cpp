@@ -24,6 +24,7 @@ QString Combine::instructions(const QString& program_directory) {
 Combine::Combine(Platform& platform, std::string program_directory, QWidget* parent)
     : QWidget(parent), platform_(platform), work_file_(work_file_path(program_directory)) {
   setObjectName(QStringLiteral("Combine"));
+  set_help_topic(this, "m-combfiles");
   setWindowTitle(QStringLiteral("Combine Files"));
   auto* bar = new QMenuBar(this);
   bar->setNativeMenuBar(false);
@@ -79,7 +80,7 @@ void Combine::place() {
   if (f == this || f->parentWidget() == nullptr) return;
   const QScreen* screen = f->screen() ? f->screen() : QGuiApplication::primaryScreen();
   const int screen_width = screen ? screen->geometry().width() : f->parentWidget()->width();
-  f->move((screen_width - f->width()) / 2, platform_.twips_y(1440));
+  move_inside_parent(f, QPoint((screen_width - f->width()) / 2, platform_.twips_y(1440)));
 }
 
 void Combine::showEvent(QShowEvent* event) {

@@ -11,6 +11,7 @@ namespace textmill {
 Splitform::Splitform(Platform& platform, QWidget* parent)
     : UtilityWindow(platform, QStringLiteral("Split-up File"), 5430, 3165, parent) {
   setObjectName(QStringLiteral("Splitform"));
+  set_help_topic(this, "m-split");
   add_label(QStringLiteral("Label3"), QStringLiteral("Record Length:"), 240, 1770, 1395, 255);
   length_box_ = add_text_box(QStringLiteral("NrChar"), 240, 2010, 1215, 285);
   // Digits only: any other character, typed or pasted, never reaches the box.

@@ -10,6 +10,7 @@ namespace textmill {
 Substitution::Substitution(Platform& platform, QWidget* parent)
     : UtilityWindow(platform, QStringLiteral("String Substitution"), 5415, 3165, parent) {
   setObjectName(QStringLiteral("Substitution"));
+  set_help_topic(this, "m-subst");
   add_label(QStringLiteral("Label3"), QStringLiteral("FROM String:"), 240, 1770, 1395, 255);
   from_box_ = add_text_box(QStringLiteral("Subst_0"), 240, 2010, 1755, 285);
   add_label(QStringLiteral("Label4"), QStringLiteral("TO String:"), 240, 2370, 1395, 255);

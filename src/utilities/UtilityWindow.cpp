@@ -43,8 +43,10 @@ UtilityWindow::UtilityWindow(Platform& platform, const QString& title, int clien
     place_control(browse[index], 4260, index == 0 ? 510 : 1260, 855, 315);
     // The standard Browse offers text files; these windows take any file.
     browse[index]->disconnect(this);
-    connect(browse[index], &QPushButton::clicked, this, [this, box = boxes[index]] {
-      if (std::optional<QString> path = this->platform().open_file(this, kAllFilter)) {
+    connect(browse[index], &QPushButton::clicked, this, [this, index, box = boxes[index]] {
+      const DialogKind kind = index == 1 ? DialogKind::Destination : DialogKind::Open;
+      if (std::optional<QString> path =
+              this->platform().open_file(this, kAllFilter, box->text(), kind)) {
         box->setText(*path);
       }
     });
@@ -72,6 +74,7 @@ void UtilityWindow::set_tab_order(std::initializer_list<QWidget*> own_boxes) {
                              findChild<QPushButton*>(QStringLiteral("Command1_0")),
                              findChild<QPushButton*>(QStringLiteral("Command1_1"))});
   for (std::size_t i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
+  keep_tab_order();
 }
 
 void UtilityWindow::place_run_buttons(int execute_left, int stop_left, int close_left, int top,

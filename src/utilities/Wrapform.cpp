@@ -11,6 +11,7 @@ namespace textmill {
 Wrapform::Wrapform(Platform& platform, QWidget* parent)
     : UtilityWindow(platform, QStringLiteral("Text Wrapping"), 5415, 3165, parent) {
   setObjectName(QStringLiteral("Wrapform"));
+  set_help_topic(this, "m-wrap");
   add_label(QStringLiteral("Label3"), QStringLiteral("Number Characters:"), 240, 1770, 1995, 255);
   width_box_ = add_text_box(QStringLiteral("MaxChar"), 240, 2010, 1755, 285);
   place_run_buttons(240, 1440, 2640, 2580, 1035, 1035, 435);

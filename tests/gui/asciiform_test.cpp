@@ -20,6 +20,7 @@
 #include "gui/gui_support.h"
 #include "reformat/Asciiform.h"
 #include "reformat/SpecTableModel.h"
+#include "reformat/TextViewer.h"
 #include "shell/MDIForm1.h"
 #include "test_support.h"
 
@@ -342,6 +343,27 @@ TEST_F(AsciiformTest, CancelAtTheSaveChangesQuestionLeavesEverythingAsItWas) {
   EXPECT_FALSE(window->changed());
 }
 
+// A file dropped on the window opens as the ASCII file, after the same question.
+TEST_F(AsciiformTest, AFileDroppedOnTheWindowOpensAsTheAsciiFile) {
+  open_ascii(kHeading);
+  make_change();
+  const std::string other = dir.file("dropped.txt");
+  write_file(other, "\"x\"\r\n");
+  platform.answer(BoxAnswer::Cancel);
+  EXPECT_TRUE(drop_file(window, other));
+  EXPECT_EQ(platform.boxes, std::vector<ShownBox>{save_changes(BoxButtons::YesNoCancel)});
+  EXPECT_EQ(model()->rowCount(), 22);
+  EXPECT_TRUE(window->changed());
+
+  platform.answer(BoxAnswer::No);
+  EXPECT_TRUE(drop_file(window, other));
+  EXPECT_EQ(model()->rowCount(), 20);
+  EXPECT_FALSE(window->changed());
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("ASCII Conversion Specification   ") +
+                                       QString::fromStdString(other).toUpper());
+  EXPECT_EQ(platform.dialogs.size(), 1u);  // only the first Open ASCII file had a dialog
+}
+
 TEST_F(AsciiformTest, PickListsWriteIntoTheCurrentCell) {
   open_ascii(kHeading);
   click_cell(2, 4);
@@ -369,6 +391,93 @@ TEST_F(AsciiformTest, PickListsWriteIntoTheCurrentCell) {
   pick(3, 1);
   EXPECT_EQ(cell(3, 1), "1  Name");
   EXPECT_TRUE(platform.boxes.empty());
+}
+
+// The grid from the keyboard: arrows move, Enter and F2 open a cell as a click does,
+// the pick list chooses with the arrows and Enter (Escape: no change), Delete empties.
+TEST_F(AsciiformTest, TheGridWorksFromTheKeyboard) {
+  open_ascii(kHeading);
+  click_cell(1, 1);
+  QTableView* g = grid();
+  const auto key = [](QWidget* to, Qt::Key k) { QTest::keyClick(to, k); };
+  const auto at = [&](std::size_t row, int column) {
+    return g->currentIndex() == model()->index(static_cast<int>(row) - 1, column);
+  };
+  key(g, Qt::Key_Right);
+  key(g, Qt::Key_Down);
+  ASSERT_TRUE(at(2, 2));
+
+  // Lineup: the source-field list with the focus in it, on the cell's entry.
+  key(g, Qt::Key_Return);
+  QListWidget* fields = list(3);
+  EXPECT_TRUE(fields->isVisible());
+  EXPECT_FALSE(visible("Selectionlist_2"));
+  ASSERT_EQ(QApplication::focusWidget(), fields);
+  EXPECT_EQ(fields->currentItem()->text(), QStringLiteral("2  Street, No."));
+  key(fields, Qt::Key_Down);
+  key(fields, Qt::Key_Return);
+  EXPECT_EQ(cell(2, 2), "3  Zip");
+  EXPECT_TRUE(window->changed());
+  EXPECT_EQ(QApplication::focusWidget(), g);
+  // F2 opens it again; Escape goes back without a change.
+  key(g, Qt::Key_F2);
+  ASSERT_EQ(QApplication::focusWidget(), fields);
+  EXPECT_EQ(fields->currentItem()->text(), QStringLiteral("3  Zip"));
+  key(fields, Qt::Key_Up);
+  key(fields, Qt::Key_Escape);
+  EXPECT_EQ(cell(2, 2), "3  Zip");
+  EXPECT_EQ(QApplication::focusWidget(), g);
+
+  // Text: the Text prompt, from Enter and from F2.
+  key(g, Qt::Key_Right);
+  ASSERT_TRUE(at(2, 3));
+  platform.enter_text(QStringLiteral("abc"));
+  key(g, Qt::Key_Return);
+  EXPECT_EQ(cell(2, 3), "abc");
+  platform.enter_text(QStringLiteral("def"));
+  key(g, Qt::Key_F2);
+  ASSERT_EQ(platform.prompts.size(), 2u);
+  EXPECT_EQ(platform.prompts.back().title, QStringLiteral("Text"));
+  EXPECT_EQ(platform.prompts.back().default_answer, QStringLiteral("abc"));
+  EXPECT_EQ(cell(2, 3), "def");
+
+  // Format: the format list; Enter on Truncate asks as a click on it does.
+  key(g, Qt::Key_Right);
+  ASSERT_TRUE(at(2, 4));
+  key(g, Qt::Key_Return);
+  QListWidget* formats = list(2);
+  ASSERT_EQ(QApplication::focusWidget(), formats);
+  const int truncate =
+      formats->row(formats->findItems(QStringLiteral("Truncate"), Qt::MatchExactly).front());
+  for (int i = 0; i < truncate; ++i) key(formats, Qt::Key_Down);
+  platform.enter_text(QStringLiteral("7"));
+  key(formats, Qt::Key_Return);
+  EXPECT_EQ(cell(2, 4), "Truncate=7");
+  EXPECT_EQ(platform.prompts.back().title, QStringLiteral("Truncate"));
+
+  // Delete empties Lineup, Text and Format cells and counts as a change; not the others.
+  platform.answer(BoxAnswer::No);  // the save-changes question of Open ASCII file
+  open_ascii(kHeading);
+  platform.enter_text(QStringLiteral("t"));
+  click_cell(1, 3);
+  ASSERT_FALSE(window->changed());
+  key(g, Qt::Key_Delete);
+  EXPECT_EQ(cell(1, 3), "");
+  EXPECT_TRUE(window->changed());
+  for (const int column : {2, 4}) {
+    click_cell(1, column);
+    if (column == 2) {
+      pick(3, 1);
+    } else {
+      pick(2, "Upper Case");
+    }
+    ASSERT_NE(cell(1, column), "");
+    key(g, Qt::Key_Delete);
+    EXPECT_EQ(cell(1, column), "") << column;
+  }
+  click_cell(1, 1);
+  key(g, Qt::Key_Delete);
+  EXPECT_EQ(cell(1, 1), "Name");
 }
 
 TEST_F(AsciiformTest, FormatListEndsWithTheLinesOfFormatsTxt) {
@@ -651,14 +760,57 @@ TEST_F(AsciiformTest, ViewTempUsesTheDesktopViewerOrShowsItItself) {
 
   viewer_works = false;
   trigger("mnuview");
-  QPlainTextEdit* own = nullptr;
+  TextViewer* own = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets()) {
     if (w->objectName() == QLatin1String("TextViewer") && w->isVisible()) {
-      own = qobject_cast<QPlainTextEdit*>(w);
+      own = qobject_cast<TextViewer*>(w);
     }
   }
   ASSERT_NE(own, nullptr);
-  EXPECT_EQ(own->toPlainText(), QStringLiteral("\"a\"\n"));
+  EXPECT_EQ(own->text()->toPlainText(), QStringLiteral("\"a\"\n"));
+  EXPECT_EQ(own->windowTitle(), QString::fromStdString(temp()));
+
+  // Shown again after a run: the same window, the new content, as UTF-8 when it is.
+  write_file(temp(), "\"Z\xC3\xBCrich\"\r\n\"b\"\r\n\"c\"\r\n\"b\"\r\n");
+  trigger("mnuview");
+  EXPECT_EQ(own->text()->toPlainText(), QStringLiteral("\"Z\u00FCrich\"\n\"b\"\n\"c\"\n\"b\"\n"));
+  // Line numbers beside the text: room for the highest one.
+  const QWidget* numbers = named(own, "Linenumbers");
+  EXPECT_TRUE(numbers->isVisible());
+  EXPECT_GE(numbers->width(), own->text()->fontMetrics().horizontalAdvance(QStringLiteral("5")));
+  // Find: Ctrl+F, then Enter and F3 for the next match, round the end.
+  show_active(own);
+  QTest::keyClick(own, Qt::Key_F, Qt::ControlModifier);
+  auto* find_box = named<QLineEdit>(own, "Findbox");
+  ASSERT_EQ(QApplication::focusWidget(), find_box);
+  QTest::keyClicks(find_box, QStringLiteral("\"b"));
+  QTest::keyClick(find_box, Qt::Key_Return);
+  EXPECT_EQ(own->text()->textCursor().blockNumber(), 1);
+  QTest::keyClick(own, Qt::Key_F3);
+  EXPECT_EQ(own->text()->textCursor().blockNumber(), 3);
+  QTest::keyClick(own, Qt::Key_F3);
+  EXPECT_EQ(own->text()->textCursor().blockNumber(), 1);
+  QTest::keyClick(own, Qt::Key_F3, Qt::ShiftModifier);
+  EXPECT_EQ(own->text()->textCursor().blockNumber(), 3);
+  EXPECT_FALSE(own->find(QStringLiteral("zz")));
+  EXPECT_EQ(named<QLabel>(own, "Findresult")->text(), QStringLiteral("Not found"));
+}
+
+TEST(TextViewerTest, ValidUtf8IsShownAsUtf8AndAnythingElseAsLatin1) {
+  const struct {
+    const char* bytes;
+    const char16_t* shown;
+  } cases[] = {
+      {"plain\r\nascii", u"plain\nascii"},
+      {"Z\xC3\xBCrich \xE2\x82\xAC", u"Z\u00FCrich \u20AC"},
+      {"Z\xFCrich", u"Z\u00FCrich"},                      // Latin-1
+      {"\xC3\xBC and \xFC", u"\u00C3\u00BC and \u00FC"},  // not all UTF-8: all Latin-1
+      {"\xC3", u"\u00C3"},                                // cut short
+      {"one\rtwo\r\nthree", u"one\ntwo\nthree"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(viewer_text(QByteArray(c.bytes)), QString::fromUtf16(c.shown)) << c.bytes;
+  }
 }
 
 TEST_F(AsciiformTest, OtherWindowsHelpAndTechInfo) {

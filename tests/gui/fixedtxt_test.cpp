@@ -179,17 +179,100 @@ TEST_F(FixedtxtTest, AnLfFileShowsItsLinesCountsAnLfOnceAndIsSavedWithLf) {
   EXPECT_EQ(read_file(path), "0123456789\nabc  042\n\n");
 }
 
-TEST_F(FixedtxtTest, SaveAfterNewReplacesTheFileLastOpened) {
+TEST_F(FixedtxtTest, NewForgetsTheFileSoSaveAsksForAName) {
   const std::string path = dir.file("doc.txt");
   write_file(path, "1,5\r\n6,5,N");
   platform.choose_file(QString::fromLocal8Bit(path));
   menu("mnuOpen");
   EXPECT_EQ(text->toPlainText(), QStringLiteral("1,5\n6,5,N"));
-  menu("mnuNew");
+  menu("mnuNew");  // nothing typed since the file was opened: no question
   EXPECT_TRUE(text->toPlainText().isEmpty());
-  menu("mnuSave");  // no question, no dialog
+  EXPECT_TRUE(window->file_name().isEmpty());
+  QTest::keyClicks(text, QStringLiteral("x"));
+  platform.choose_file(std::nullopt);  // the Save As dialog, cancelled
+  menu("mnuSave");
   EXPECT_TRUE(platform.boxes.empty());
-  EXPECT_EQ(read_file(path), "\r\n");
+  EXPECT_EQ(read_file(path), "1,5\r\n6,5,N");
+}
+
+// The save question on New, Open and Close, with each answer. Yes saves (Save As when
+// there is no name); a save that does not happen, and Cancel, end the command.
+TEST_F(FixedtxtTest, NewOpenAndCloseAskBeforeAChangedTextIsLost) {
+  const std::string saved = dir.file("saved.txt");
+  const std::string other = dir.file("other.txt");
+  write_file(other, "other");
+  const ShownBox question = box("The text has changed.  Do you want to save it?", BoxIcon::Question,
+                                BoxButtons::YesNoCancel);
+  enum class Then { Kept, Gone };
+  const struct Case {
+    const char* command;
+    BoxAnswer answer;
+    std::optional<QString> save_as;  // the Save As dialog after Yes (nothing: cancelled)
+    Then text;
+  } cases[] = {
+      {"mnuNew", BoxAnswer::Cancel, {}, Then::Kept},
+      {"mnuNew", BoxAnswer::No, {}, Then::Gone},
+      {"mnuNew", BoxAnswer::Yes, QString::fromLocal8Bit(saved), Then::Gone},
+      {"mnuNew", BoxAnswer::Yes, std::nullopt, Then::Kept},
+      {"mnuOpen", BoxAnswer::Cancel, {}, Then::Kept},
+      {"mnuOpen", BoxAnswer::No, {}, Then::Gone},
+      {"mnuOpen", BoxAnswer::Yes, QString::fromLocal8Bit(saved), Then::Gone},
+      {"closebutton", BoxAnswer::Cancel, {}, Then::Kept},
+      {"mnuClose", BoxAnswer::Cancel, {}, Then::Kept},
+      {"closebutton", BoxAnswer::No, {}, Then::Gone},
+      {"mnuClose", BoxAnswer::Yes, QString::fromLocal8Bit(saved), Then::Gone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " answered " + std::to_string(int(c.answer)));
+    window = std::make_unique<Fixedtxt>(platform);
+    show_active(window.get());
+    text = named<QPlainTextEdit>(window.get(), "Text1");
+    std::filesystem::remove(saved);
+    QTest::keyClicks(text, QStringLiteral("typed"));
+    platform.boxes.clear();
+    platform.answer(c.answer);
+    if (c.answer == BoxAnswer::Yes) platform.choose_file(c.save_as);
+    const bool opens = std::string(c.command) == "mnuOpen" && c.answer != BoxAnswer::Cancel &&
+                       c.text == Then::Gone;
+    if (opens) platform.choose_file(QString::fromLocal8Bit(other));
+    if (std::string(c.command) == "closebutton") {
+      click(window.get(), c.command);
+    } else {
+      menu(c.command);
+    }
+    EXPECT_EQ(platform.boxes, std::vector<ShownBox>{question});
+    const bool closing = std::string(c.command).find("lose") != std::string::npos;
+    if (c.text == Then::Kept) {
+      EXPECT_EQ(text->toPlainText(), QStringLiteral("typed"));
+      EXPECT_TRUE(window->isVisible());
+    } else if (closing) {
+      EXPECT_FALSE(window->isVisible());
+    } else {
+      EXPECT_EQ(text->toPlainText(), opens ? QStringLiteral("other") : QString());
+    }
+    if (c.save_as) {
+      EXPECT_EQ(read_file(saved), "typed\r\n");
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(saved));
+    }
+  }
+}
+
+TEST_F(FixedtxtTest, NoQuestionAfterSaveOrForAnUnchangedText) {
+  const std::string path = dir.file("doc.txt");
+  menu("mnuNew");  // an empty, unchanged text
+  QTest::keyClicks(text, QStringLiteral("abc"));
+  platform.choose_file(QString::fromLocal8Bit(path));
+  menu("mnuSave");
+  EXPECT_EQ(read_file(path), "abc\r\n");
+  EXPECT_FALSE(window->text_changed());
+  platform.choose_file(QString::fromLocal8Bit(path));
+  menu("mnuOpen");  // no question: saved
+  EXPECT_EQ(text->toPlainText(), QStringLiteral("abc\n"));
+  menu("mnuNew");                      // no question: opened
+  click(window.get(), "closebutton");  // no question: emptied
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_TRUE(platform.boxes.empty());
 }
 
 TEST_F(FixedtxtTest, SaveAsAsksBeforeOverwritingAndCancelForgetsTheName) {
@@ -234,9 +317,10 @@ TEST_F(FixedtxtTest, FailuresToSaveAreReportedAndFailuresToOpenAreNot) {
   // A file that cannot be read: nothing changes, nothing is said, but its name is kept.
   QTest::keyClicks(text, QStringLiteral("kept"));
   platform.boxes.clear();
+  platform.answer(BoxAnswer::No);  // the save question
   platform.choose_file(QString::fromLocal8Bit(dir.file("missing.txt")));
   menu("mnuOpen");
-  EXPECT_TRUE(platform.boxes.empty());
+  EXPECT_EQ(platform.boxes.size(), 1u);
   EXPECT_EQ(text->toPlainText(), QStringLiteral("kept"));
   EXPECT_EQ(window->file_name(), QString::fromLocal8Bit(dir.file("missing.txt")));
 
@@ -245,9 +329,13 @@ TEST_F(FixedtxtTest, FailuresToSaveAreReportedAndFailuresToOpenAreNot) {
   const std::string big = dir.file("big.txt");
   write_file(big, "x");
   std::filesystem::resize_file(big, (std::uintmax_t{4} << 20) + 1);
+  platform.answer(BoxAnswer::No);
   platform.choose_file(QString::fromLocal8Bit(big));
   platform.answer(BoxAnswer::Ok);
+  platform.boxes.clear();
   menu("mnuOpen");
+  ASSERT_EQ(platform.boxes.size(), 2u);
+  platform.boxes.erase(platform.boxes.begin());
   EXPECT_EQ(platform.boxes, std::vector<ShownBox>{exclamation(
                                 "The file is too large for the File Builder (more than 4 MB).")});
   EXPECT_EQ(text->toPlainText(), QStringLiteral("kept"));
@@ -256,11 +344,34 @@ TEST_F(FixedtxtTest, FailuresToSaveAreReportedAndFailuresToOpenAreNot) {
   EXPECT_EQ(read_file(dir.file("missing.txt")), "kept\r\n");
 }
 
+// The window grows (its first size is the smallest), the text with it; beside the
+// position display, the line and column of the insertion point.
+TEST_F(FixedtxtTest, TheWindowGrowsWithItsTextAndShowsLineAndColumn) {
+  const QSize first = window->size();
+  const QSize text_first = text->size();
+  EXPECT_EQ(window->minimumSize(), first);
+  EXPECT_NE(window->maximumSize(), first);
+  window->resize(first + QSize(300, 200));
+  EXPECT_EQ(text->size(), text_first + QSize(300, 200));
+  auto* close = named<QPushButton>(window.get(), "closebutton");
+  EXPECT_EQ(close->geometry().right(), window->width() - platform.twips_x(7365 - 6360 - 855) - 1);
+
+  const auto* line = named<QLabel>(window.get(), "Linebox");
+  EXPECT_EQ(line->text(), QStringLiteral("Line 1, Column 1"));
+  QTest::keyClicks(text, QStringLiteral("0123456789"));
+  QTest::keyClick(text, Qt::Key_Return);
+  QTest::keyClicks(text, QStringLiteral("ab"));
+  EXPECT_EQ(line->text(), QStringLiteral("Line 2, Column 3"));
+  EXPECT_EQ(position(), QStringLiteral("15"));  // the position display as before
+  put_cursor(4);
+  EXPECT_EQ(line->text(), QStringLiteral("Line 1, Column 5"));
+  EXPECT_FALSE(line->geometry().intersects(named(window.get(), "Positionbox")->geometry()));
+}
+
 TEST_F(FixedtxtTest, CloseAndMenuCloseCloseTheWindow) {
   for (const char* how : {"closebutton", "mnuClose"}) {
     SCOPED_TRACE(how);
     show_active(window.get());
-    QTest::keyClicks(text, QStringLiteral("lost"));
     if (std::string(how) == "closebutton") {
       click(window.get(), how);
     } else {

@@ -6,11 +6,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QUrl>
 #include <QWidget>
 #include <cstdlib>
 #include <memory>
@@ -19,6 +23,13 @@
 
 #include "gui/scripted_platform.h"
 #include "test_support.h"
+
+// QStrings in test failures as text.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) {
+  *os << '"' << s.toStdString() << '"';
+}
+QT_END_NAMESPACE
 
 namespace textmill::test {
 
@@ -81,6 +92,22 @@ inline void execute_with(const QWidget* window, const std::string& source,
   type_into(window, "Sourcebox", source);
   type_into(window, "Destbox", dest);
   click(window, "OKButton_0");
+}
+
+// Drags the file `path` from a file manager onto `target` and drops it there, as the
+// desktop delivers it; true when the target took the drop.
+inline bool drop_file(QWidget* target, const std::string& path) {
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+  const QPoint at = target->rect().center();
+  QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data, Qt::LeftButton,
+                        Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  if (!enter.isAccepted()) return false;
+  QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data,
+                  Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &drop);
+  return drop.isAccepted();
 }
 
 // Windows closed with WA_DeleteOnClose are deleted here, as the event loop would.

@@ -9,12 +9,17 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTextBrowser>
+#include <QToolButton>
 #include <csignal>
 #include <filesystem>
 
 #include "delimited/Tabform.h"
+#include "fixedwidth/Fixedtxt.h"
 #include "gui/gui_support.h"
+#include "reformat/Asciiform.h"
 #include "shell/HelpViewer.h"
 #include "shell/MDIForm1.h"
 #include "shell/Support.h"
@@ -54,6 +59,33 @@ class MDIForm1Test : public testing::Test {
   ScriptedPlatform platform;
   std::unique_ptr<MDIForm1> frame;
 };
+
+// Where the style draws the close button on the title bar of `sub` (empty: none).
+QRect title_bar_close_button(QMdiSubWindow* sub) {
+  QStyleOptionTitleBar option;
+  option.initFrom(sub);
+  option.subControls = QStyle::SC_All;
+  option.titleBarFlags = sub->windowFlags();
+  option.titleBarState = sub->windowState();
+  option.text = sub->windowTitle();
+  option.rect =
+      QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub));
+  return sub->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton,
+                                      sub);
+}
+
+// Clicks the close button on the title bar of the window's frame.
+void click_title_bar_close(QWidget* window) {
+  auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+  ASSERT_NE(sub, nullptr);
+  const QRect button = title_bar_close_button(sub);
+  ASSERT_FALSE(button.isEmpty()) << "no close button on the title bar";
+  // The sub-window takes the button under the pointer from the last move (made from
+  // elsewhere: the last window may have had its button at the same place).
+  QTest::mouseMove(sub, sub->rect().center());
+  QTest::mouseMove(sub, button.center());
+  QTest::mouseClick(sub, Qt::LeftButton, {}, button.center());
+}
 
 struct Entry {
   const char* name;  // null: separator
@@ -154,6 +186,69 @@ TEST_F(MDIForm1Test, ClosingAWindowDiscardsItAndReopeningStartsEmpty) {
   EXPECT_EQ(named<QLabel>(again, "Statusbox")->text(), QString());
 }
 
+// Every child window: the close button on its title bar and Ctrl+F4 close it as its
+// Close button does.
+TEST_F(MDIForm1Test, TheTitleBarCloseButtonAndCtrlF4CloseEveryChildWindow) {
+  const char* const children[] = {
+      "mnuFixedLength",   "mnuComma",        "mnuFixedrestruct", "mnuVertical",    "mnuVert2Comma",
+      "mnuTabconversion", "mnuFixedBuilder", "mnuMisc",          "mnuCombRecords", "mnuHTML",
+      "mnuCombine",       "mnuSplit",        "mnuSubstitute",    "mnuWrap",        "mnuSupport"};
+  for (const char* name : children) {
+    SCOPED_TRACE(name);
+    for (const bool by_key : {false, true}) {
+      choose(name);
+      QPointer<QWidget> child = window(name);
+      ASSERT_NE(child, nullptr);
+      if (by_key) {
+        QTest::keyClick(frame.get(), Qt::Key_F4, Qt::ControlModifier);
+      } else {
+        click_title_bar_close(child);
+      }
+      process_deferred_deletes();
+      EXPECT_TRUE(child.isNull()) << (by_key ? "Ctrl+F4" : "title bar");
+      EXPECT_EQ(window(name), nullptr);
+    }
+  }
+  EXPECT_TRUE(platform.boxes.empty());
+}
+
+// The builder can be maximised; the tool windows keep their size.
+TEST_F(MDIForm1Test, TheBuilderCanBeMaximised) {
+  choose("mnuFixedBuilder");
+  QWidget* builder = window("mnuFixedBuilder");
+  auto* sub = qobject_cast<QMdiSubWindow*>(builder->parentWidget());
+  ASSERT_NE(sub, nullptr);
+  EXPECT_TRUE(sub->windowFlags() & Qt::WindowMaximizeButtonHint);
+  const QSize text = named(builder, "Text1")->size();
+  sub->showMaximized();
+  EXPECT_GT(named(builder, "Text1")->width(), text.width());
+  EXPECT_GT(named(builder, "Text1")->height(), text.height());
+  choose("mnuTabconversion");
+  auto* tab = qobject_cast<QMdiSubWindow*>(window("mnuTabconversion")->parentWidget());
+  EXPECT_EQ(tab->minimumSize(), tab->maximumSize());
+}
+
+// The builder asks before its changed text is lost, however it is closed; Exit does not.
+TEST_F(MDIForm1Test, ClosingTheBuilderAsksAboutItsTextButExitDoesNot) {
+  const ShownBox question = box("The text has changed.  Do you want to save it?", BoxIcon::Question,
+                                BoxButtons::YesNoCancel);
+  choose("mnuFixedBuilder");
+  QPointer<QWidget> builder = window("mnuFixedBuilder");
+  QTest::keyClicks(named(builder, "Text1"), QStringLiteral("typed"));
+  platform.answer(BoxAnswer::Cancel);
+  click_title_bar_close(builder);
+  platform.answer(BoxAnswer::Cancel);
+  QTest::keyClick(frame.get(), Qt::Key_F4, Qt::ControlModifier);
+  process_deferred_deletes();
+  EXPECT_EQ(platform.boxes, std::vector<ShownBox>(2, question));
+  ASSERT_FALSE(builder.isNull());
+  EXPECT_TRUE(builder->isVisible());
+  choose("mnuExit");
+  process_deferred_deletes();
+  EXPECT_EQ(platform.boxes.size(), 2u);
+  EXPECT_TRUE(builder.isNull());
+}
+
 TEST_F(MDIForm1Test, AToolWindowHasItsFixedGeometryAndPlace) {
   choose("mnuTabconversion");
   QWidget* tab = window("mnuTabconversion");
@@ -212,7 +307,7 @@ TEST_F(MDIForm1Test, ExitClosesEveryWindowWithoutAQuestion) {
 // A run whose window is closed, or whose program ends, inside its yield: it stops at the
 // record boundary without the stop question, keeps every record, then the window goes.
 TEST_F(MDIForm1Test, CloseOrExitDuringARunEndsItAtTheRecordBoundary) {
-  for (const char* how : {"OKButton_1", "mnuExit"}) {
+  for (const char* how : {"OKButton_1", "title bar", "Ctrl+F4", "mnuExit"}) {
     SCOPED_TRACE(how);
     TempDir dir;
     write_file(dir.file("in.txt"), numbered_lines(5000));
@@ -229,6 +324,10 @@ TEST_F(MDIForm1Test, CloseOrExitDuringARunEndsItAtTheRecordBoundary) {
       click(tab, "Stopbutton");  // the question must not come: closing wins
       if (exit) {
         named<QAction>(frame.get(), "mnuExit")->trigger();
+      } else if (std::string_view(how) == "title bar") {
+        click_title_bar_close(tab);
+      } else if (std::string_view(how) == "Ctrl+F4") {
+        QTest::keyClick(frame.get(), Qt::Key_F4, Qt::ControlModifier);
       } else {
         click(tab, "OKButton_1");
       }
@@ -354,6 +453,125 @@ TEST_F(MDIForm1Test, CombineFilesNamesAndMakesTheWorkFolderInUse) {
   EXPECT_TRUE(named<QLabel>(window("mnuCombine"), "Label1")
                   ->text()
                   .contains(QString::fromStdString(work + "WORKFILE.TXT").toUpper()));
+}
+
+// F1 and each window's Online Help open the help at that window's own topic.
+TEST_F(MDIForm1Test, F1AndOnlineHelpOpenTheTopicOfTheirWindow) {
+  const struct {
+    const char* menu;
+    const char* topic;
+  } windows[] = {
+      {"mnuFixedLength", "m-fixed2comma"},
+      {"mnuComma", "m-comma2fixed"},
+      {"mnuFixedrestruct", "m-restructure"},
+      {"mnuVertical", "m-vertical"},
+      {"mnuVert2Comma", "m-vert2comma"},
+      {"mnuTabconversion", "m-tab"},
+      {"mnuFixedBuilder", "m-builder"},
+      {"mnuMisc", "m-misc"},
+      {"mnuCombRecords", "m-combrec"},
+      {"mnuHTML", "m-html"},
+      {"mnuCombine", "m-combfiles"},
+      {"mnuSplit", "m-split"},
+      {"mnuSubstitute", "m-subst"},
+      {"mnuWrap", "m-wrap"},
+      {"mnuSupport", "mainwin"},
+  };
+  for (const auto& w : windows) {
+    SCOPED_TRACE(w.menu);
+    choose(w.menu);
+    QWidget* child = window(w.menu);
+    ASSERT_NE(child, nullptr);
+    platform.help_topics.clear();
+    // F1 on whichever control has the focus, and on the window itself.
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, Qt::Key_F1);
+    if (auto* help = child->findChild<QAction*>(QStringLiteral("mnuOnlineHelp"))) help->trigger();
+    for (const QString& topic : platform.help_topics) {
+      EXPECT_EQ(topic, QString::fromLatin1(w.topic));
+    }
+    EXPECT_GE(platform.help_topics.size(), 1u);
+    QTest::keyClick(frame.get(), Qt::Key_F4, Qt::ControlModifier);
+    process_deferred_deletes();
+  }
+  // The main window, and the reformat window (a top-level one of its own).
+  platform.help_topics.clear();
+  choose("mnuOnlineHelp");
+  choose("mnuReformat");
+  Asciiform* reformat = frame->reformat_window();
+  ASSERT_NE(reformat, nullptr);
+  show_active(reformat);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+  named<QAction>(reformat, "mnuOnlinehelp")->trigger();
+  EXPECT_EQ(platform.help_topics,
+            (std::vector<QString>{QStringLiteral("contents"), QStringLiteral("m-reformat"),
+                                  QStringLiteral("m-reformat")}));
+  EXPECT_TRUE(platform.boxes.empty());
+}
+
+// The real viewer at a window's topic: the anchor it shows, its title, Back and
+// Forward, and Find.
+TEST(HelpViewerTest, TheViewerShowsTheTopicAndFinds) {
+  TempDir dir;
+  write_file(dir.file("textmill.hlp"),
+             "<html><head><title>Our Own Help</title></head><body>"
+             "<h1><a name=\"contents\">Contents</a></h1><p>alpha beta</p>"
+             "<h2><a name=\"m-tab\">Tab</a></h2><p>beta gamma</p></body></html>");
+  const ProgramValues saved = shell::program_values();
+  shell::set_program_values(
+      {dir.path().string() + "/", dir.file("textmill.hlp"), saved.work_directory});
+  QtPlatform platform;
+  ScriptedPlatform scripted;  // the tab window's own boxes are not used
+  Tabform tab(scripted);
+  platform.show_help(&tab);
+  HelpViewer* viewer = platform.help_viewer();
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_EQ(viewer->topic(), QStringLiteral("m-tab"));
+  EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Our Own Help"));
+  platform.show_help(nullptr);
+  shell::set_program_values(saved);
+  EXPECT_EQ(viewer->topic(), QStringLiteral("contents"));
+  // Back returns to the tab's topic, Forward comes again.
+  auto* back = named<QToolButton>(viewer, "Backbutton");
+  auto* forward = named<QToolButton>(viewer, "Forwardbutton");
+  ASSERT_TRUE(back->isEnabled());
+  QTest::mouseClick(back, Qt::LeftButton);
+  EXPECT_EQ(viewer->topic(), QStringLiteral("m-tab"));
+  ASSERT_TRUE(forward->isEnabled());
+  QTest::mouseClick(forward, Qt::LeftButton);
+  EXPECT_EQ(viewer->topic(), QStringLiteral("contents"));
+
+  // Ctrl+F goes to the find box; Enter finds the next match, round the end.
+  show_active(viewer);
+  QTest::keyClick(viewer, Qt::Key_F, Qt::ControlModifier);
+  auto* find_box = named<QLineEdit>(viewer, "Findbox");
+  EXPECT_EQ(QApplication::focusWidget(), find_box);
+  QTest::keyClicks(find_box, QStringLiteral("beta"));
+  auto* browser = named<QTextBrowser>(viewer, "Helpbrowser");
+  QTest::keyClick(find_box, Qt::Key_Return);
+  const int first = browser->textCursor().selectionStart();
+  EXPECT_EQ(browser->textCursor().selectedText(), QStringLiteral("beta"));
+  QTest::keyClick(viewer, Qt::Key_F3);
+  const int second = browser->textCursor().selectionStart();
+  EXPECT_GT(second, first);
+  QTest::keyClick(viewer, Qt::Key_F3);  // round the end
+  EXPECT_EQ(browser->textCursor().selectionStart(), first);
+  QTest::keyClick(viewer, Qt::Key_F3, Qt::ShiftModifier);  // previous, round the start
+  EXPECT_EQ(browser->textCursor().selectionStart(), second);
+  EXPECT_FALSE(viewer->find(QStringLiteral("delta")));
+  EXPECT_EQ(named<QLabel>(viewer, "Findresult")->text(), QStringLiteral("Not found"));
+  EXPECT_EQ(browser->textCursor().selectionStart(), second);
+}
+
+// However small the screen, the whole viewer is on it.
+TEST(HelpViewerTest, TheViewerOpensWhollyOnTheScreen) {
+  HelpViewer viewer;
+  viewer.resize(5000, 5000);
+  viewer.show();
+  const QRect avail = viewer.screen()->availableGeometry();
+  EXPECT_TRUE(avail.contains(viewer.frameGeometry()))
+      << viewer.frameGeometry().width() << "x" << viewer.frameGeometry().height();
 }
 
 TEST(HelpViewerTest, TheRealHelpActionShowsTheHelpFile) {

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
 #include <functional>
@@ -120,6 +121,42 @@ TEST(PlatformTest, TheRealMessageBoxShowsTextTitleIconAndButtons) {
         platform.message_box(nullptr, QStringLiteral("Some  text."), c.icon, c.buttons, c.title),
         c.answer);
     EXPECT_TRUE(answerer.answered());
+  }
+}
+
+// The real file dialogs: a destination is chosen in a save dialog (a new name can be
+// typed) that asks nothing on an existing file, opening in the box's folder.
+TEST(PlatformTest, TheRealFileDialogsOpenWhereAskedWithEveryFilter) {
+  TempDir dir;
+  QtPlatform platform;
+  const struct {
+    DialogKind kind;
+    QFileDialog::AcceptMode mode;
+  } cases[] = {{DialogKind::Open, QFileDialog::AcceptOpen},
+               {DialogKind::Destination, QFileDialog::AcceptSave}};
+  for (const auto& c : cases) {
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) return;
+      poll.stop();
+      seen = true;
+      EXPECT_EQ(dialog->acceptMode(), c.mode);
+      EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+      EXPECT_EQ(dialog->fileMode(), QFileDialog::AnyFile);
+      EXPECT_EQ(dialog->directory().absolutePath(), QString::fromStdString(dir.path().string()));
+      EXPECT_EQ(dialog->nameFilters(), dialog_name_filters(QStringLiteral("Text(*.txt)|*.txt")));
+      dialog->reject();
+    });
+    poll.start();
+    QTimer::singleShot(5000, &poll, &QTimer::stop);
+    const std::optional<QString> chosen =
+        platform.open_file(nullptr, QStringLiteral("Text(*.txt)|*.txt"),
+                           QString::fromStdString(dir.file("x.txt")), c.kind);
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(chosen.has_value());
   }
 }
 

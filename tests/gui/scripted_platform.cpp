@@ -92,17 +92,15 @@ std::optional<QString> ScriptedPlatform::input_box(QWidget* /*parent*/, const QS
   return take(texts_);
 }
 
-std::optional<QString> ScriptedPlatform::open_file(QWidget* /*parent*/, const QString& filter) {
-  dialog_filters.push_back(filter);
+std::optional<QString> ScriptedPlatform::run_file_dialog(QWidget* /*parent*/,
+                                                         const FileDialogRequest& request) {
+  dialog_filters.push_back(request.filter);
+  dialogs.push_back(request);
   if (files_.empty()) {
     ADD_FAILURE() << "unexpected file dialog";
     return std::nullopt;
   }
   return take(files_);
-}
-
-std::optional<QString> ScriptedPlatform::save_file(QWidget* parent, const QString& filter) {
-  return open_file(parent, filter);
 }
 
 void ScriptedPlatform::yield() {
@@ -111,8 +109,9 @@ void ScriptedPlatform::yield() {
   QCoreApplication::processEvents();
 }
 
-void ScriptedPlatform::show_help(QWidget* /*parent*/) {
+void ScriptedPlatform::show_help(QWidget* parent) {
   ++help_requests;
+  help_topics.push_back(help_topic(parent));
 }
 
 void ScriptedPlatform::set_busy(bool on) {

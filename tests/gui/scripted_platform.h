@@ -44,17 +44,19 @@ class ScriptedPlatform final : public Platform {
 
   std::optional<QString> input_box(QWidget* parent, const QString& prompt, const QString& title,
                                    const QString& default_answer) override;
-  std::optional<QString> open_file(QWidget* parent, const QString& filter) override;
-  std::optional<QString> save_file(QWidget* parent, const QString& filter) override;
   // Counts, runs on_yield, then lets Qt handle pending events.
   void yield() override;
   void show_help(QWidget* parent) override;
 
   std::vector<ShownBox> boxes;
+  // The program's filter string of every file dialog, and the dialogs as shown.
   std::vector<QString> dialog_filters;
+  std::vector<FileDialogRequest> dialogs;
   std::vector<ShownPrompt> prompts;
   int yields = 0;
   int help_requests = 0;
+  // The topic of every help request, in order.
+  std::vector<QString> help_topics;
   int busy_sets = 0;
   int busy_depth = 0;
   // Runs inside every yield with the yield's number (1, 2, ...).
@@ -64,6 +66,8 @@ class ScriptedPlatform final : public Platform {
   BoxAnswer show_box(QWidget* parent, const QString& text, const QString& title, BoxIcon icon,
                      BoxButtons buttons) override;
   void set_busy(bool on) override;
+  std::optional<QString> run_file_dialog(QWidget* parent,
+                                         const FileDialogRequest& request) override;
 
  private:
   struct Answer {

@@ -9,8 +9,10 @@
 #include <memory>
 
 #include "delimited/Tabform.h"
+#include "fixedwidth/Conv2fix.h"
 #include "gui/gui_support.h"
 #include "test_support.h"
+#include "utilities/Splitform.h"
 
 namespace textmill::test {
 namespace {
@@ -166,6 +168,97 @@ TEST_F(ToolWindowTest, BrowsePutsTheChosenPathIntoItsBoxAndCancelChangesNothing)
     EXPECT_EQ(named<QLineEdit>(window.get(), c.box)->text(), QStringLiteral("/data/My File.txt"));
   }
   EXPECT_EQ(platform.dialog_filters, std::vector<QString>(4, QStringLiteral("Text(*.txt)|*.txt")));
+}
+
+// A dialog offers more than the program's own filter, opens in the folder of the path
+// in its box (else where the last file was chosen), and lets a destination be new.
+TEST_F(ToolWindowTest, BrowseDialogsStartInTheBoxFolderOrTheLastOneChosen) {
+  std::filesystem::create_directory(dir.file("a"));
+  std::filesystem::create_directory(dir.file("b"));
+  const QString a = QString::fromStdString(dir.file("a"));
+  const QString b = QString::fromStdString(dir.file("b"));
+  const QStringList text_filters = {
+      QStringLiteral("Text(*.txt) (*.txt)"),
+      QStringLiteral("Delimited text (*.txt *.csv *.tsv *.dat *.prn)"),
+      QStringLiteral("All files (*)")};
+  const struct Step {
+    const char* button;
+    const char* box;
+    std::string typed;  // the box's text before Browse
+    QString chosen;     // what the user picks (empty: cancels)
+    DialogKind kind;
+    QString folder;  // where the dialog opens
+  } steps[] = {
+      // Nothing in the box and nothing chosen yet: the dialog's own default.
+      {"Command1", "Sourcebox", "", a + "/in.txt", DialogKind::Open, QString()},
+      // Nothing in the box: the folder last chosen, in any dialog.
+      {"Command2", "Destbox", "", {}, DialogKind::Destination, a},
+      // The folder of the path in the box, the file itself need not exist.
+      {"Command2", "Destbox", dir.file("b/new.txt"), b + "/new.txt", DialogKind::Destination, b},
+      {"Command1", "Sourcebox", dir.file("a/in.txt"), {}, DialogKind::Open, a},
+      // A box whose folder does not exist: the folder last chosen.
+      {"Command1", "Sourcebox", dir.file("gone/in.txt"), {}, DialogKind::Open, b},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::string(step.button) + " with '" + step.typed + "'");
+    type_into(window.get(), step.box, step.typed);
+    platform.dialogs.clear();
+    platform.choose_file(step.chosen.isEmpty() ? std::nullopt
+                                               : std::optional<QString>(step.chosen));
+    click(window.get(), step.button);
+    ASSERT_EQ(platform.dialogs.size(), 1u);
+    const FileDialogRequest& shown = platform.dialogs.front();
+    EXPECT_EQ(shown.kind, step.kind);
+    EXPECT_EQ(shown.folder, step.folder);
+    EXPECT_EQ(shown.name_filters, text_filters);
+  }
+}
+
+// A file dragged from a file manager onto a source, destination or specification box
+// puts its path there, whatever the box held.
+TEST(FileDropTest, AFileDroppedOnABoxPutsItsPathThere) {
+  ScriptedPlatform platform;
+  TempDir dir;
+  const std::string path = dir.file("dropped file.txt");
+  write_file(path, "x\r\n");
+  Tabform tab(platform);
+  Conv2fix conv(platform);
+  Splitform split(platform);
+  const struct {
+    QWidget* window;
+    const char* box;
+  } boxes[] = {{&tab, "Sourcebox"},
+               {&tab, "Destbox"},
+               {&conv, "Specbox"},
+               {&split, "Text1_0"},
+               {&split, "Text1_1"}};
+  for (const auto& b : boxes) {
+    SCOPED_TRACE(b.box);
+    auto* box = named<QLineEdit>(b.window, b.box);
+    box->setText(QStringLiteral("typed before"));
+    EXPECT_TRUE(drop_file(box, path));
+    EXPECT_EQ(box->text(), QString::fromStdString(path));
+  }
+  EXPECT_TRUE(platform.boxes.empty());
+  EXPECT_TRUE(platform.dialogs.empty());
+}
+
+TEST(FileDialogTest, EveryFilterGainsAllFilesAndTextFiltersDelimitedText) {
+  const struct {
+    const char* filter;
+    QStringList entries;
+  } cases[] = {
+      {"Text(*.txt)|*.txt",
+       {"Text(*.txt) (*.txt)", "Delimited text (*.txt *.csv *.tsv *.dat *.prn)", "All files (*)"}},
+      {"Text Files(*.txt)|*.txt",
+       {"Text Files(*.txt) (*.txt)", "Delimited text (*.txt *.csv *.tsv *.dat *.prn)",
+        "All files (*)"}},
+      {"All(*.*)|*.*", {"All(*.*) (*.*)", "All files (*)"}},
+      {"Spec(*.asc)|*.asc", {"Spec(*.asc) (*.asc)", "All files (*)"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(dialog_name_filters(QString::fromLatin1(c.filter)), c.entries) << c.filter;
+  }
 }
 
 TEST_F(ToolWindowTest, AccessKeysRunExecuteAndClose) {

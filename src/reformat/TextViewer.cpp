@@ -1,0 +1,161 @@
+#include "reformat/TextViewer.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QStringDecoder>
+#include <QTextBlock>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace textmill {
+
+QString viewer_text(const QByteArray& bytes) {
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString text = utf8.decode(bytes);
+  if (utf8.hasError()) text = QString::fromLatin1(bytes);
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return text;
+}
+
+namespace {
+
+class Margin final : public QWidget {
+ public:
+  explicit Margin(NumberedText* text) : QWidget(text), text_(text) {}
+  [[nodiscard]] QSize sizeHint() const override { return {text_->margin_width(), 0}; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override { text_->paint_margin(event); }
+
+ private:
+  NumberedText* text_;
+};
+
+}  // namespace
+
+NumberedText::NumberedText(QWidget* parent) : QPlainTextEdit(parent), margin_(new Margin(this)) {
+  setObjectName(QStringLiteral("Viewertext"));
+  margin_->setObjectName(QStringLiteral("Linenumbers"));
+  setReadOnly(true);
+  setLineWrapMode(QPlainTextEdit::NoWrap);
+  setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  connect(this, &QPlainTextEdit::blockCountChanged, this,
+          [this] { setViewportMargins(margin_width(), 0, 0, 0); });
+  connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect& rect, int dy) {
+    if (dy != 0) {
+      margin_->scroll(0, dy);
+    } else {
+      margin_->update(0, rect.y(), margin_->width(), rect.height());
+    }
+  });
+  setViewportMargins(margin_width(), 0, 0, 0);
+}
+
+int NumberedText::margin_width() const {
+  const int digits = static_cast<int>(QString::number(std::max(1, blockCount())).size());
+  return 8 + fontMetrics().horizontalAdvance(QLatin1Char('9')) * digits;
+}
+
+void NumberedText::resizeEvent(QResizeEvent* event) {
+  QPlainTextEdit::resizeEvent(event);
+  const QRect area = contentsRect();
+  margin_->setGeometry(area.left(), area.top(), margin_width(), area.height());
+}
+
+void NumberedText::paint_margin(QPaintEvent* event) {
+  QPainter painter(margin_);
+  painter.fillRect(event->rect(), palette().color(QPalette::AlternateBase));
+  painter.setPen(palette().color(QPalette::PlaceholderText));
+  QTextBlock block = firstVisibleBlock();
+  int top = qRound(blockBoundingGeometry(block).translated(contentOffset()).top());
+  while (block.isValid() && top <= event->rect().bottom()) {
+    const int height = qRound(blockBoundingRect(block).height());
+    if (block.isVisible() && top + height >= event->rect().top()) {
+      painter.drawText(0, top, margin_->width() - 4, fontMetrics().height(), Qt::AlignRight,
+                       QString::number(block.blockNumber() + 1));
+    }
+    block = block.next();
+    top += height;
+  }
+}
+
+TextViewer::TextViewer(QWidget* parent)
+    : QWidget(parent),
+      text_(new NumberedText(this)),
+      find_box_(new QLineEdit(this)),
+      find_result_(new QLabel(this)) {
+  setObjectName(QStringLiteral("TextViewer"));
+  find_box_->setObjectName(QStringLiteral("Findbox"));
+  find_box_->setPlaceholderText(QStringLiteral("Find (Ctrl+F)"));
+  find_box_->setClearButtonEnabled(true);
+  find_result_->setObjectName(QStringLiteral("Findresult"));
+  auto* previous = new QToolButton(this);
+  previous->setObjectName(QStringLiteral("Findprevious"));
+  previous->setText(QStringLiteral("Previous"));
+  auto* next = new QToolButton(this);
+  next->setObjectName(QStringLiteral("Findnext"));
+  next->setText(QStringLiteral("Next"));
+  auto* bar = new QHBoxLayout;
+  bar->setContentsMargins(6, 4, 6, 4);
+  bar->addWidget(find_box_, 1);
+  bar->addWidget(previous);
+  bar->addWidget(next);
+  bar->addWidget(find_result_);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addLayout(bar);
+  layout->addWidget(text_, 1);
+
+  const auto shortcut = [this](const QKeySequence& key, auto handler) {
+    auto* action = new QAction(this);
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, handler);
+    addAction(action);
+  };
+  shortcut(QKeySequence(Qt::CTRL | Qt::Key_F), [this] {
+    find_box_->setFocus();
+    find_box_->selectAll();
+  });
+  shortcut(QKeySequence(Qt::Key_F3), [this] { find(find_box_->text()); });
+  shortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { find(find_box_->text(), true); });
+  connect(next, &QToolButton::clicked, this, [this] { find(find_box_->text()); });
+  connect(previous, &QToolButton::clicked, this, [this] { find(find_box_->text(), true); });
+  connect(find_box_, &QLineEdit::returnPressed, this, [this] { find(find_box_->text()); });
+}
+
+void TextViewer::show_file(const QString& path) {
+  QFile file(path);
+  text_->setPlainText(file.open(QIODevice::ReadOnly) ? viewer_text(file.readAll())
+                                                     : file.errorString());
+  setWindowTitle(path);
+}
+
+bool TextViewer::find(const QString& what, bool backwards) {
+  find_result_->clear();
+  if (what.isEmpty()) return false;
+  const QTextDocument::FindFlags flags =
+      backwards ? QTextDocument::FindBackward : QTextDocument::FindFlags();
+  if (text_->find(what, flags)) return true;
+  const QTextCursor kept = text_->textCursor();
+  QTextCursor from(text_->document());
+  from.movePosition(backwards ? QTextCursor::End : QTextCursor::Start);
+  text_->setTextCursor(from);
+  if (text_->find(what, flags)) return true;
+  text_->setTextCursor(kept);
+  find_result_->setText(QStringLiteral("Not found"));
+  return false;
+}
+
+}  // namespace textmill
