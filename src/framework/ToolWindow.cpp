@@ -287,22 +287,9 @@ bool ToolWindow::confirm_append() {
 }
 
 bool ToolWindow::choose_line_ends(LineReader& source) {
-  LineEnds ends = LineEnds::Crlf;
-  if (is_lf_file(source_name())) {
-    switch (platform_.message_box(
-        this, QString::fromLatin1(kLineFeedQuestion.data(), qsizetype(kLineFeedQuestion.size())),
-        BoxIcon::Question, BoxButtons::YesNoCancel)) {
-      case BoxAnswer::Yes:
-        ends = LineEnds::Lf;
-        break;
-      case BoxAnswer::No:
-        break;
-      default:
-        return false;
-    }
-  }
-  source.set_line_ends(ends);
-  return true;
+  const std::optional<LineEnds> ends = platform_.ask_line_ends(this, source_name());
+  if (ends) source.set_line_ends(*ends);
+  return ends.has_value();
 }
 
 bool ToolWindow::open_files(LineReader& source, OutputFile& dest, const QString& source_failure,

@@ -108,6 +108,21 @@ QString program_title() {
 
 }  // namespace
 
+std::optional<LineEnds> Platform::ask_line_ends(QWidget* parent, const std::string& path) {
+  if (!is_lf_file(path)) return LineEnds::Crlf;
+  switch (message_box(parent,
+                      QString::fromLatin1(kLineFeedQuestion.data(),
+                                          static_cast<qsizetype>(kLineFeedQuestion.size())),
+                      BoxIcon::Question, BoxButtons::YesNoCancel)) {
+    case BoxAnswer::Yes:
+      return LineEnds::Lf;
+    case BoxAnswer::No:
+      return LineEnds::Crlf;
+    default:
+      return std::nullopt;
+  }
+}
+
 BoxAnswer Platform::message_box(QWidget* parent, const QString& text, BoxIcon icon,
                                 BoxButtons buttons, const QString& title) {
   return show_box(parent, text, title.isEmpty() ? program_title() : title, icon, buttons);

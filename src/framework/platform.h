@@ -9,6 +9,9 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <string>
+
+#include "framework/line_reader.h"
 
 class QLineEdit;
 class QMimeData;
@@ -61,6 +64,10 @@ class Platform {
   // title, "Textmill".
   BoxAnswer message_box(QWidget* parent, const QString& text, BoxIcon icon, BoxButtons buttons,
                         const QString& title = {});
+
+  // Before a source opens: when `path` is an LF file, asks whether its line feeds end
+  // lines. Lf (Yes) or Crlf (No, and for any other file); nothing when cancelled.
+  [[nodiscard]] std::optional<LineEnds> ask_line_ends(QWidget* parent, const std::string& path);
 
   // The input prompt: nothing when cancelled, otherwise the text as entered.
   [[nodiscard]] virtual std::optional<QString> input_box(QWidget* parent, const QString& prompt,

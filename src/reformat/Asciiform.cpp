@@ -501,21 +501,9 @@ void Asciiform::dropEvent(QDropEvent* event) {
 
 void Asciiform::load_ascii(const QString& path) {
   // An LF file: the answer holds for this file's sample and runs; Cancel opens nothing.
-  LineEnds ends = LineEnds::Crlf;
-  if (is_lf_file(file_name(path))) {
-    switch (platform_.message_box(
-        this, QString::fromLatin1(kLineFeedQuestion.data(), qsizetype(kLineFeedQuestion.size())),
-        BoxIcon::Question, BoxButtons::YesNoCancel)) {
-      case BoxAnswer::Yes:
-        ends = LineEnds::Lf;
-        break;
-      case BoxAnswer::No:
-        break;
-      default:
-        return;
-    }
-  }
-  ascii_ends_ = ends;
+  const std::optional<LineEnds> ends = platform_.ask_line_ends(this, file_name(path));
+  if (!ends) return;
+  ascii_ends_ = *ends;
   for (int i = 2; i <= 7; ++i) buttons_[i]->show();
   strip_->set_lines({});
   ascii_path_ = file_name(path);

@@ -16,6 +16,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "framework/find_round.h"
+
 namespace textmill {
 
 QString viewer_text(const QByteArray& bytes) {
@@ -143,19 +145,7 @@ void TextViewer::show_file(const QString& path) {
 }
 
 bool TextViewer::find(const QString& what, bool backwards) {
-  find_result_->clear();
-  if (what.isEmpty()) return false;
-  const QTextDocument::FindFlags flags =
-      backwards ? QTextDocument::FindBackward : QTextDocument::FindFlags();
-  if (text_->find(what, flags)) return true;
-  const QTextCursor kept = text_->textCursor();
-  QTextCursor from(text_->document());
-  from.movePosition(backwards ? QTextCursor::End : QTextCursor::Start);
-  text_->setTextCursor(from);
-  if (text_->find(what, flags)) return true;
-  text_->setTextCursor(kept);
-  find_result_->setText(QStringLiteral("Not found"));
-  return false;
+  return find_round(*text_, *find_result_, what, backwards);
 }
 
 }  // namespace textmill

@@ -13,6 +13,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "framework/find_round.h"
+
 namespace textmill {
 
 namespace {
@@ -114,20 +116,7 @@ QString HelpViewer::topic() const {
 }
 
 bool HelpViewer::find(const QString& text, bool backwards) {
-  find_result_->clear();
-  if (text.isEmpty()) return false;
-  const QTextDocument::FindFlags flags =
-      backwards ? QTextDocument::FindBackward : QTextDocument::FindFlags();
-  if (browser_->find(text, flags)) return true;
-  // Round the end: from the other end of the document.
-  const QTextCursor kept = browser_->textCursor();
-  QTextCursor from(browser_->document());
-  from.movePosition(backwards ? QTextCursor::End : QTextCursor::Start);
-  browser_->setTextCursor(from);
-  if (browser_->find(text, flags)) return true;
-  browser_->setTextCursor(kept);
-  find_result_->setText(QStringLiteral("Not found"));
-  return false;
+  return find_round(*browser_, *find_result_, text, backwards);
 }
 
 void HelpViewer::showEvent(QShowEvent* event) {
