@@ -42,6 +42,8 @@ namespace {
 
 // The number of the signal that asked for a stop; 0 when none did.
 volatile std::sig_atomic_t g_stop = 0;
+// The signal that stopped the run, kept when a reformat run clears g_stop to go on.
+volatile std::sig_atomic_t g_stop_signal = 0;
 
 // Stop becomes Ctrl-C: no question, the run ends at the next record boundary.
 class CliHost final : public RunHost {
@@ -131,10 +133,17 @@ std::string work_directory() {
   return dir;
 }
 
+// The exit status of a run a signal stopped: 128 + its number, as a shell reports a
+// program the signal ended (130 for Ctrl-C, 143 for SIGTERM, 129 for SIGHUP).
+int stopped_status() {
+  const int signal = g_stop_signal;
+  return signal > 0 ? 128 + signal : kFailure;
+}
+
 int stopped_after(std::uint64_t records) {
   std::fprintf(stderr, "Stopped after %llu records; they are kept.\n",
                static_cast<unsigned long long>(records));
-  return kFailure;
+  return stopped_status();
 }
 
 // The parts of a run where a window's texts differ from the standard ones.
@@ -168,7 +177,9 @@ bool open_source(Reader& in, const std::string& source) {
   if (source != "-") {
     if (!in.open(source)) {
       // Stopped while waiting for a FIFO's writer: nothing was opened for writing yet.
-      if (g_stop != 0) throw Failure{"Stopped before the source was opened; nothing written."};
+      if (g_stop != 0) {
+        throw Failure{"Stopped before the source was opened; nothing written.", stopped_status()};
+      }
       return false;
     }
   } else {
@@ -611,7 +622,7 @@ int combine_files(std::span<const std::string> args) {
   if (r.stopped) {
     std::fprintf(stderr, "Stopped after %zu of %zu files; they are kept, whole.\n", r.appended,
                  files.size());
-    return kFailure;
+    return stopped_status();
   }
   return kOk;
 }
@@ -689,6 +700,7 @@ void take_record_limit(std::vector<std::string>& args) {
 
 void request_stop(int signal) {
   g_stop = signal;
+  g_stop_signal = signal;
   // A signal that came just before a read or an open began to wait would be missed:
   // SIGALRM every tenth of a second interrupts the wait again.
   struct itimerval every {};

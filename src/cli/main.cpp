@@ -44,9 +44,9 @@ void print_overview(std::FILE* to) {
                "at a lone LF. auto, the default, reads a source with LF but no CR in its first\n"
                "block as lf (and says so on stderr), any other as crlf.\n"
                "Output lines end with CR LF.\n"
-               "\nExit status: 0 done, 1 failure (message on stderr), 2 wrong usage.\n"
-               "Ctrl-C, SIGTERM and SIGHUP end a run at a record boundary; what was\n"
-               "written stays.\n"
+               "\nExit status: 0 done, 1 failure (message on stderr), 2 wrong usage,\n"
+               "130 stopped by Ctrl-C (SIGINT), 143 by SIGTERM, 129 by SIGHUP.\n"
+               "A stop signal ends a run at a record boundary; what was written stays.\n"
                "Every command takes --max-record-size SIZE (bytes, or with K, M or G): the\n"
                "longest line, joined record, group or split record it reads; 1G unless\n"
                "given. A longer one ends the run with a message naming its line.\n");
@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
       // The whole text, a NUL in a field value included.
       std::fwrite(e.message.data(), 1, e.message.size(), stderr);
       std::fputc('\n', stderr);
-      return kFailure;
+      return e.status;
     } catch (const std::bad_alloc&) {
       // The files were closed on the way here, each at a whole record.
       std::fprintf(stderr, "textmill-cli %s: not enough memory\n", args[0].c_str());

@@ -260,6 +260,9 @@ TEST(CliUsage, HelpAndWrongCommandLines) {
   Outcome help = run_cli({"--help"}, dir);
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("tab-to-comma"), std::string::npos);
+  // Scripts read the stop statuses here (and in the man page made from it).
+  EXPECT_NE(help.out.find("130 stopped by Ctrl-C (SIGINT), 143 by SIGTERM, 129 by SIGHUP"),
+            std::string::npos);
   Outcome cmd_help = run_cli({"tab-to-comma", "--help"}, dir);
   EXPECT_EQ(cmd_help.status, 0);
   EXPECT_NE(cmd_help.out.find("SOURCE DEST"), std::string::npos);
@@ -287,7 +290,7 @@ TEST(CliTabToComma, InterruptKeepsTheRecordsSoFar) {
   kill(pid, SIGINT);
   Outcome o = test::wait_program(pid, dir);
   ::close(fds[1]);
-  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.status, 130);
   EXPECT_NE(o.err.find("Stopped after 2 records"), std::string::npos) << o.err;
   EXPECT_EQ(read_file(dir.file("out")), "\"a\",\"b\"\r\n\"c\"\r\n");
 }

@@ -166,7 +166,7 @@ TEST(RecordLimit, AStopReachesARunReadingOneHugeLine) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   kill(pid, SIGINT);
   const Outcome o = test::wait_program(pid, dir);
-  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.status, 130);
   EXPECT_EQ(o.err, "Stopped after 0 records; they are kept.\n");
   EXPECT_EQ(read_file(dir.file("out.txt")), "");
 }

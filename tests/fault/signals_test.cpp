@@ -176,7 +176,7 @@ TEST(StopSignals, EndARunAtARecordBoundary) {
         const Outcome o = test::wait_program(pid, dir);
         if (o.status == 0) continue;  // finished before the signal came
         ++stopped;
-        EXPECT_EQ(o.status, 1) << o.err;
+        EXPECT_EQ(o.status, 128 + sig) << o.err;
         EXPECT_TRUE(o.err.starts_with("Stopped after ")) << o.err;
         EXPECT_TRUE(file_is_prefix(wrap ? dir.file("wrapped.txt") : full, dest, "\r\n"));
       }
@@ -217,7 +217,7 @@ TEST(StopSignals, ReachARunWaitingForAPipe) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     kill(pid, sig);
     const Outcome o = wait_or_kill(pid, dir);
-    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.status, 128 + sig);
     EXPECT_EQ(o.err, "Stopped before the source was opened; nothing written.\n");
     EXPECT_FALSE(std::filesystem::exists(dest));
   }
@@ -236,7 +236,7 @@ TEST(StopSignals, ReachARunWaitingForAPipe) {
       kill(pid, sig);
       const Outcome o = wait_or_kill(pid, dir);
       close(w);
-      EXPECT_EQ(o.status, 1);
+      EXPECT_EQ(o.status, 128 + sig);
       EXPECT_EQ(o.err, "Stopped after 1 records; they are kept.\n");
       EXPECT_EQ(read_file(dest), "\"a\",\"b\"\r\n");
     }

@@ -198,7 +198,7 @@ TEST(UtilitiesCli, CombineFilesStopsAtAWholeFile) {
     ::kill(pid, signal);
     const Outcome o = test::wait_program(pid, dir);
     ::close(fds[1]);
-    EXPECT_EQ(o.status, 1) << signal;
+    EXPECT_EQ(o.status, 128 + signal) << signal;
     EXPECT_EQ(o.err, "Stopped after 1 of 3 files; they are kept, whole.\n") << signal;
     EXPECT_EQ(read_file(dir.file("t")), "T\r\nA\r\n") << signal;
   }
