@@ -60,31 +60,45 @@ struct FileArgs {
   bool append = false;
 };
 
-// A command's own option: a flag, or one that takes the next argument as its value
-// (taken as it stands, so a value may begin with '-').
+// A command's own option: a flag, or one that takes a value, given as "--name=VALUE" or
+// as the next argument (taken as it stands, so a value may begin with '-').
 struct Option {
   std::string_view name;
   bool* flag = nullptr;
   std::optional<std::string>* value = nullptr;
 };
 
-// Operands and the values of the named options, in any order.
+// Operands and the values of the named options, in any order; after "--" every
+// argument is an operand.
 std::vector<std::string> parse_operands(std::span<const std::string> args,
                                         std::span<const Option> options) {
   std::vector<std::string> operands;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    if (a == "--") {
+      operands.insert(operands.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                      args.end());
+      break;
+    }
+    const bool is_option = a.size() > 1 && a[0] == '-';
+    const std::size_t equals = a.rfind("--", 0) == 0 ? a.find('=') : std::string::npos;
+    const std::string_view name = std::string_view(a).substr(0, equals);
     const Option* known = nullptr;
     for (const Option& o : options) {
-      if (a == o.name) known = &o;
+      if (is_option && name == o.name) known = &o;
     }
     if (known != nullptr && known->flag != nullptr) {
+      if (equals != std::string::npos) {
+        throw UsageError{"'" + std::string(name) + "' takes no value"};
+      }
       *known->flag = true;
+    } else if (known != nullptr && equals != std::string::npos) {
+      *known->value = a.substr(equals + 1);
     } else if (known != nullptr) {
       if (i + 1 == args.size()) throw UsageError{"'" + a + "' needs a value"};
       *known->value = args[++i];
-    } else if (a.size() > 1 && a[0] == '-' && a != "-") {
-      throw UsageError{"unknown option '" + a + "'"};
+    } else if (is_option) {
+      throw UsageError{"unknown option '" + std::string(name) + "'"};
     } else {
       operands.push_back(a);
     }
@@ -357,20 +371,8 @@ class ReformatCliHost final : public ReformatHost {
 int reformat(std::span<const std::string> args) {
   std::optional<std::string> spec;
   bool append = false;
-  std::vector<std::string> operands;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--append") {
-      append = true;
-    } else if (a == "--spec") {
-      if (i + 1 == args.size()) throw UsageError{"'--spec' needs a value"};
-      spec = args[++i];
-    } else if (a.size() > 1 && a[0] == '-') {
-      throw UsageError{"unknown option '" + a + "'"};
-    } else {
-      operands.push_back(a);
-    }
-  }
+  const std::vector<std::string> operands =
+      parse_operands(args, {{"--append", &append, nullptr}, {"--spec", nullptr, &spec}});
   if (!spec) throw UsageError{"--spec is required"};
   if (operands.empty() || operands.size() > 2) throw UsageError{"expected SOURCE and DEST"};
   const std::string source_path = operands[0];
@@ -673,10 +675,18 @@ std::span<const Command> commands() {
 }
 
 void take_record_limit(std::vector<std::string>& args) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] != "--max-record-size") continue;
-    if (i + 1 == args.size()) throw UsageError{"'--max-record-size' needs a value"};
-    const std::string& v = args[i + 1];
+  for (std::size_t i = 0; i < args.size() && args[i] != "--"; ++i) {
+    std::string v;
+    std::size_t taken = 2;
+    if (args[i].rfind("--max-record-size=", 0) == 0) {
+      v = args[i].substr(18);
+      taken = 1;
+    } else if (args[i] == "--max-record-size") {
+      if (i + 1 == args.size()) throw UsageError{"'--max-record-size' needs a value"};
+      v = args[i + 1];
+    } else {
+      continue;
+    }
     std::uint64_t n = 0;
     std::size_t k = 0;
     for (; k < v.size() && v[k] >= '0' && v[k] <= '9'; ++k) {
@@ -693,7 +703,7 @@ void take_record_limit(std::vector<std::string>& args) {
     if (n > (UINT64_MAX >> shift)) throw UsageError{"--max-record-size is too large"};
     set_record_limit(n << shift);
     args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
-               args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+               args.begin() + static_cast<std::ptrdiff_t>(i + taken));
     --i;
   }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "shell/program_values.h"
 
 namespace {
 
@@ -112,7 +113,12 @@ int main(int argc, char** argv) {
     return kOk;
   }
   if (args[0] == "--version") {
-    std::printf("textmill-cli (Textmill) %s\n", TEXTMILL_VERSION);
+    // The first line as help2man and the packaging read it; then the program's own title
+    // and release, as the windows show them.
+    std::printf("textmill-cli (Textmill) %s\n%.*s %.*s\n", TEXTMILL_VERSION,
+                static_cast<int>(textmill::kApplicationTitle.size()),
+                textmill::kApplicationTitle.data(), static_cast<int>(textmill::kReleaseDate.size()),
+                textmill::kReleaseDate.data());
     return kOk;
   }
   if (args[0] == "--complete") return complete(args);
@@ -120,6 +126,7 @@ int main(int argc, char** argv) {
     if (args[0] != c.name) continue;
     std::vector<std::string> rest(args.begin() + 1, args.end());
     for (const auto& a : rest) {
+      if (a == "--") break;
       if (a == "--help" || a == "-h") {
         std::printf("Usage: textmill-cli %.*s %s%.*s\n\n%.*s\n", static_cast<int>(c.name.size()),
                     c.name.data(), c.reads_lines ? "[--line-ends=auto|crlf|lf] " : "",
@@ -128,14 +135,21 @@ int main(int argc, char** argv) {
         return kOk;
       }
     }
-    // --line-ends=MODE, anywhere before "--", for the commands that read lines.
+    // --line-ends=MODE or --line-ends MODE, anywhere before "--", for the commands that
+    // read lines.
     for (auto a = rest.begin(); a != rest.end();) {
       if (*a == "--") break;
-      if (a->rfind("--line-ends", 0) != 0) {
+      std::string mode;
+      std::ptrdiff_t taken = 1;
+      if (a->rfind("--line-ends=", 0) == 0) {
+        mode = a->substr(12);
+      } else if (*a == "--line-ends") {
+        if (a + 1 != rest.end()) mode = *(a + 1);
+        taken = a + 1 != rest.end() ? 2 : 1;
+      } else {
         ++a;
         continue;
       }
-      const std::string mode = a->size() > 12 && (*a)[11] == '=' ? a->substr(12) : "";
       if (!c.reads_lines || (mode != "auto" && mode != "crlf" && mode != "lf")) {
         std::fprintf(stderr, "textmill-cli %s: %s\n", args[0].c_str(),
                      c.reads_lines ? "--line-ends takes auto, crlf or lf (--line-ends=lf)"
@@ -145,7 +159,7 @@ int main(int argc, char** argv) {
       set_line_ends(mode == "lf"     ? textmill::LineEnds::Lf
                     : mode == "crlf" ? textmill::LineEnds::Crlf
                                      : textmill::LineEnds::Auto);
-      a = rest.erase(a);
+      a = rest.erase(a, a + taken);
     }
     // Ctrl-C, SIGTERM and SIGHUP end the run at a record boundary. Past a file-size
     // limit a write fails with EFBIG (reported, the file cut back to a whole record)

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "delimited/tab_to_comma.h"
+#include "shell/program_values.h"
 #include "test_support.h"
 
 namespace textmill {
@@ -372,6 +373,90 @@ TEST(CliTabToComma, HugeLineAndManyEmptyLines) {
   Outcome o = run_cli({"tab-to-comma", dir.file("empty"), dir.file("empty.out")}, dir);
   ASSERT_EQ(o.status, 0) << o.err;
   EXPECT_TRUE(read_file(dir.file("empty.out")) == empties);
+}
+
+// Every option that takes a value takes it after '=' as well as in the next argument,
+// in the commands' one parser, in reformat's and in the options main takes out itself.
+TEST(CliOptions, AValueAfterAnEqualsSignIsTheSameAsTheNextArgument) {
+  TempDir dir;
+  write_file(dir.file("in"), "a|b\r\nc|d\r\n");
+  write_file(dir.file("lf"), "a\tb\nc\n");
+  write_file(dir.file("long"), "123456\r\n");
+  const struct {
+    std::vector<std::string> separate, joined;
+    std::string source;
+    int status;
+  } cases[] = {
+      {{"misc-to-comma", "--delimiter", "|"}, {"misc-to-comma", "--delimiter=|"}, "in", 0},
+      {{"combine-records", "--records", "2"}, {"combine-records", "--records=2"}, "in", 0},
+      // '=' with nothing after it is an empty value, as '' is.
+      {{"substitute", "--from", "|", "--to", ""}, {"substitute", "--from=|", "--to="}, "in", 0},
+      {{"tab-to-comma", "--line-ends", "lf"}, {"tab-to-comma", "--line-ends=lf"}, "lf", 0},
+      {{"tab-to-comma", "--max-record-size", "5"},
+       {"tab-to-comma", "--max-record-size=5"},
+       "long",
+       1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.joined.back());
+    std::filesystem::remove(dir.file("a"));
+    std::filesystem::remove(dir.file("b"));
+    std::vector<std::string> separate = c.separate;
+    separate.push_back(dir.file(c.source));
+    separate.push_back(dir.file("a"));
+    std::vector<std::string> joined = c.joined;
+    joined.push_back(dir.file(c.source));
+    joined.push_back(dir.file("b"));
+    const Outcome one = run_cli(separate, dir);
+    const Outcome other = run_cli(joined, dir);
+    EXPECT_EQ(one.status, c.status) << one.err;
+    EXPECT_EQ(other.status, c.status) << other.err;
+    EXPECT_EQ(one.err, other.err);
+    EXPECT_EQ(read_file(dir.file("a")), read_file(dir.file("b")));
+    if (c.status == 0) {
+      EXPECT_NE(read_file(dir.file("a")), "");
+    }
+  }
+  // A flag takes no value; an unknown option is named without its value.
+  const Outcome flag =
+      run_cli({"tab-to-comma", "--append=yes", dir.file("in"), dir.file("c")}, dir);
+  EXPECT_EQ(flag.status, 2);
+  EXPECT_TRUE(flag.err.starts_with("textmill-cli tab-to-comma: '--append' takes no value\n"))
+      << flag.err;
+  const Outcome reformat =
+      run_cli({"reformat", "--spec=x.asc", "--colour=red", dir.file("in"), dir.file("c")}, dir);
+  EXPECT_EQ(reformat.status, 2);
+  EXPECT_TRUE(reformat.err.starts_with("textmill-cli reformat: unknown option '--colour'\n"))
+      << reformat.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("c")));
+}
+
+// After "--" every argument is a file name, one that looks like an option included.
+TEST(CliOptions, DoubleDashEndsTheOptions) {
+  TempDir dir;
+  const std::filesystem::path folder = std::filesystem::path(dir.file("x")).parent_path();
+  write_file(dir.file("--help"), "a\tb\r\n");
+  const std::filesystem::path was = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  const Outcome tab = run_cli({"tab-to-comma", "--", "--help", "--append"}, dir);
+  const Outcome split = run_cli({"split", "--length=2", "--", "--help", "-x"}, dir);
+  const Outcome reformat = run_cli({"reformat", "--spec", "no.asc", "--", "--help", "-o"}, dir);
+  std::filesystem::current_path(was);
+  EXPECT_EQ(tab.status, 0) << tab.err;
+  EXPECT_EQ(read_file(dir.file("--append")), "\"a\",\"b\"\r\n");
+  EXPECT_EQ(split.status, 0) << split.err;
+  EXPECT_EQ(read_file(dir.file("-x")), "a\t\r\nb\r\r\n\n\r\n");
+  // Past the options: reformat reads its source, then fails on the missing spec file.
+  EXPECT_EQ(reformat.status, 1);
+  EXPECT_TRUE(reformat.err.starts_with("Cannot read the spec file no.asc")) << reformat.err;
+}
+
+TEST(CliOptions, VersionNamesTheProgramItsReleaseAndTheBuild) {
+  TempDir dir;
+  const Outcome o = run_cli({"--version"}, dir);
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, std::string("textmill-cli (Textmill) ") + TEXTMILL_VERSION + "\n" +
+                       std::string(kApplicationTitle) + " " + std::string(kReleaseDate) + "\n");
 }
 
 }  // namespace
