@@ -119,6 +119,16 @@ void check_names(NameChecks checks, std::string_view source, std::string_view de
   }
 }
 
+// A window's text about a file that cannot be opened, with what the user needs to act:
+// "Invalid Source File. (data.txt: No such file or directory)".
+std::string with_reason(std::string_view text, const std::string& name,
+                        const std::optional<IoError>& error) {
+  std::string message(text);
+  if (error)
+    message += " (" + (name == "-" ? error->path : name) + ": " + error->description() + ")";
+  return message;
+}
+
 // SOURCE DEST, --append and the command's own options; names checked as `checks` says.
 FileArgs parse_files(std::span<const std::string> args, std::initializer_list<Option> options = {},
                      NameChecks checks = NameChecks::Standard) {
@@ -155,7 +165,7 @@ int stopped_status() {
 }
 
 int stopped_after(std::uint64_t records) {
-  std::fprintf(stderr, "Stopped after %llu records; they are kept.\n",
+  std::fprintf(stderr, "textmill-cli: Stopped after %llu records; they are kept.\n",
                static_cast<unsigned long long>(records));
   return stopped_status();
 }
@@ -240,11 +250,24 @@ void check_files(const FileArgs& f, const std::string& append_question = {}) {
   }
 }
 
+// A failure inside a run: the file and the reason, and for a system error, the line of
+// the source it came at (a read failure: the line being read; a write failure: the
+// line whose record was being written).
+std::string failure_text(const IoError& e, const LineReader* source) {
+  std::string message = e.path + ": " + e.description();
+  if (source != nullptr && e.text.empty()) {  // the program's own texts name their line
+    const bool reading = e.path == source->name();
+    const std::uint64_t line = source->line_number() + (reading ? 1 : 0);
+    if (line > 0) message += " (line " + std::to_string(line) + ")";
+  }
+  return message;
+}
+
 // The exit status of a finished run: its most recent failure, or its stop.
-int run_outcome(RunResult r) {
+int run_outcome(RunResult r, const LineReader* source = nullptr) {
   if (r.end != RunEnd::Exhausted) r.stop_signal = g_stop;
   if (r.last_error) {
-    std::string message = r.last_error->path + ": " + r.last_error->description();
+    std::string message = failure_text(*r.last_error, source);
     if (r.records_missing) message += "\n" + std::string(kRecordsMissingNote);
     throw Failure{message};
   }
@@ -258,16 +281,16 @@ int run_files(const FileArgs& f, const Runner& run, const Texts& texts = {}) {
   const bool to_stdout = f.dest == "-";
   LineReader source;
   if (!open_source(source, f.source)) {
-    throw Failure{texts.invalid_source};
+    throw Failure{with_reason(texts.invalid_source, f.source, source.error())};
   }
   OutputFile dest;
   if (to_stdout) {
     dest.open_fd(STDOUT_FILENO, "standard output");
   } else if (!dest.open_append(f.dest)) {
-    throw Failure{"Invalid Destination File."};
+    throw Failure{with_reason("Invalid Destination File.", f.dest, dest.error())};
   }
   CliHost host;
-  return run_outcome(run(source, dest, host));
+  return run_outcome(run(source, dest, host), &source);
 }
 
 int run_standard(const FileArgs& f, LineMethod& method) {
@@ -356,6 +379,7 @@ class ReformatCliHost final : public ReformatHost {
   void show_progress(double /*fraction*/) override {}
   void message(Message kind, std::string_view text) override {
     if (kind == Message::MaskError) {
+      std::fputs("textmill-cli: ", stderr);
       std::fwrite(text.data(), 1, text.size(), stderr);  // a NUL in a value too
       std::fputc('\n', stderr);
     }
@@ -397,7 +421,7 @@ int reformat(std::span<const std::string> args) {
   }
   FirstRecord first;
   if (!read_first_record(source, first)) {
-    throw Failure{source.error()->path + ": " + source.error()->description()};
+    throw Failure{failure_text(*source.error(), &source)};
   }
   Snapshot snapshot;
   std::string why;
@@ -473,19 +497,17 @@ int comma_to_fixed(std::span<const std::string> args) {
   if (to_stdout) {
     dest.open_fd(STDOUT_FILENO, "standard output");
   } else if (!dest.open_append(f.dest)) {
-    throw Failure{"Invalid Destination File"};
+    throw Failure{with_reason("Invalid Destination File", f.dest, dest.error())};
   }
   LineReader source;
   if (!open_source(source, f.source)) {
     dest.close();
-    throw Failure{"Invalid Source File"};
+    throw Failure{with_reason("Invalid Source File", f.source, source.error())};
   }
   CliHost host;
   const CommaToFixedResult r = run_comma_to_fixed(source, dest, layout, host);
   if (r.failure == LayoutEnd::TooManyFields) throw Failure{std::string(kIncompatibleFieldCount)};
-  if (r.run.last_error) {
-    throw Failure{r.run.last_error->path + ": " + r.run.last_error->description()};
-  }
+  if (r.run.last_error) throw Failure{failure_text(*r.run.last_error, &source)};
   if (r.failure == LayoutEnd::SourceEnded) throw Failure{std::string(kEndsInQuotedField)};
   if (r.run.end != RunEnd::Exhausted) {
     return stopped_after(r.run.records);
@@ -528,9 +550,8 @@ void open_new_dest(OutputFile& out, const std::string& dest) {
 }
 
 RunResult run_line_utility_files(const std::string& source, const std::string& dest,
-                                 LineUtility& utility) {
+                                 LineUtility& utility, LineReader& in) {
   check_new_dest(source, dest);
-  LineReader in;
   if (!open_source(in, source)) {
     throw Failure{source + ": " + in.error()->description()};
   }
@@ -570,7 +591,9 @@ int wrap_text(std::span<const std::string> args) {
   const double l = number_value(*width);
   if (!(l > 0)) throw Failure{"Please specify number of characters per line."};
   TextWrap wrap(l);
-  return run_outcome(run_line_utility_files(source, dest, wrap));
+  LineReader in;
+  const RunResult r = run_line_utility_files(source, dest, wrap, in);
+  return run_outcome(r, &in);
 }
 
 int substitute(std::span<const std::string> args) {
@@ -583,9 +606,10 @@ int substitute(std::span<const std::string> args) {
   if (!to) throw UsageError{"--to is required (--to '' deletes every occurrence)"};
   if (trim_blanks(*from).empty()) throw Failure{"Please specify FROM string."};
   StringSubstitution sub(*from, *to);
-  const RunResult r = run_line_utility_files(source, dest, sub);
+  LineReader in;
+  const RunResult r = run_line_utility_files(source, dest, sub, in);
   if (sub.endless_line()) throw Failure{endless_line_message(*sub.endless_line())};
-  return run_outcome(r);
+  return run_outcome(r, &in);
 }
 
 int combine_files(std::span<const std::string> args) {
@@ -622,8 +646,8 @@ int combine_files(std::span<const std::string> args) {
     throw Failure{r.failure->path + ": " + r.failure->description()};
   }
   if (r.stopped) {
-    std::fprintf(stderr, "Stopped after %zu of %zu files; they are kept, whole.\n", r.appended,
-                 files.size());
+    std::fprintf(stderr, "textmill-cli: Stopped after %zu of %zu files; they are kept, whole.\n",
+                 r.appended, files.size());
     return stopped_status();
   }
   return kOk;

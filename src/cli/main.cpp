@@ -135,6 +135,7 @@ int main(int argc, char** argv) {
         return kOk;
       }
     }
+    std::string usage_error;
     // --line-ends=MODE or --line-ends MODE, anywhere before "--", for the commands that
     // read lines.
     for (auto a = rest.begin(); a != rest.end();) {
@@ -151,10 +152,9 @@ int main(int argc, char** argv) {
         continue;
       }
       if (!c.reads_lines || (mode != "auto" && mode != "crlf" && mode != "lf")) {
-        std::fprintf(stderr, "textmill-cli %s: %s\n", args[0].c_str(),
-                     c.reads_lines ? "--line-ends takes auto, crlf or lf (--line-ends=lf)"
-                                   : "--line-ends does not apply: this command reads bytes");
-        return kUsage;
+        usage_error = c.reads_lines ? "--line-ends takes auto, crlf or lf (--line-ends=lf)"
+                                    : "--line-ends does not apply: this command reads bytes";
+        break;
       }
       set_line_ends(mode == "lf"     ? textmill::LineEnds::Lf
                     : mode == "crlf" ? textmill::LineEnds::Crlf
@@ -170,21 +170,25 @@ int main(int argc, char** argv) {
     install(SIGALRM, on_alarm);
     std::signal(SIGXFSZ, SIG_IGN);
     try {
+      if (!usage_error.empty()) throw UsageError{usage_error};
       take_record_limit(rest);
       return c.run(rest);
     } catch (const UsageError& e) {
-      std::fprintf(stderr, "textmill-cli %s: %s\nUsage: textmill-cli %s %.*s\n", args[0].c_str(),
-                   e.message.c_str(), args[0].c_str(), static_cast<int>(c.usage.size()),
-                   c.usage.data());
+      std::fprintf(stderr,
+                   "textmill-cli: %s: %s\nUsage: textmill-cli %s %.*s\n"
+                   "For more, try 'textmill-cli %s --help'.\n",
+                   args[0].c_str(), e.message.c_str(), args[0].c_str(),
+                   static_cast<int>(c.usage.size()), c.usage.data(), args[0].c_str());
       return kUsage;
     } catch (const Failure& e) {
       // The whole text, a NUL in a field value included.
+      std::fputs("textmill-cli: ", stderr);
       std::fwrite(e.message.data(), 1, e.message.size(), stderr);
       std::fputc('\n', stderr);
       return e.status;
     } catch (const std::bad_alloc&) {
       // The files were closed on the way here, each at a whole record.
-      std::fprintf(stderr, "textmill-cli %s: not enough memory\n", args[0].c_str());
+      std::fprintf(stderr, "textmill-cli: %s: not enough memory\n", args[0].c_str());
       return kFailure;
     }
   }

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -219,7 +220,7 @@ TEST(CliDelimited, OwnMessagesAndRefusals) {
        dir.file("full") + " is not empty.  OK to append? "},
       {{"combine-records", "--records", "2", dir.file("missing"), dir.file("new")},
        1,
-       "Invalid Source File\n"},
+       "Invalid Source File (" + dir.file("missing") + ": No such file or directory)\n"},
       {{"combine-records", "--records", "0", dir.file("in"), dir.file("new")},
        1,
        "Please specify the Number of Records: a whole number of 1 or more."},
@@ -320,7 +321,7 @@ TEST(CliDelimited, AQuotedFieldOpenAtTheEndIsReported) {
     args.insert(args.end(), {dir.file("in"), dir.file("out")});
     const Outcome o = run_cli(args, dir);
     EXPECT_EQ(o.status, 1) << c.command[0];
-    EXPECT_EQ(o.err, c.message) << c.command[0];
+    EXPECT_EQ(o.err, "textmill-cli: " + c.message) << c.command[0];
     EXPECT_EQ(read_file(dir.file("out")), c.output) << c.command[0];
     // Closed before the end: nothing to say.
     write_file(dir.file("in"), "x\r\na,\"b\r\nc\"");
@@ -349,7 +350,11 @@ TEST(CliDelimited, AReadFailureInsideAJoinedFieldIsAReadFailure) {
     ::close(sv[1]);
     const Outcome o = test::wait_program(pid, dir);
     EXPECT_EQ(o.status, 1) << command[0];
-    EXPECT_EQ(o.err, "standard input: Connection reset by peer\n") << command[0];
+    // The line runs report it at; reformat's run reports its own text.
+    EXPECT_EQ(o.err, command[0] == "reformat"
+                         ? "textmill-cli: standard input: Connection reset by peer\n"
+                         : "textmill-cli: standard input: Connection reset by peer (line 1)\n")
+        << command[0];
   }
 }
 
@@ -421,12 +426,12 @@ TEST(CliOptions, AValueAfterAnEqualsSignIsTheSameAsTheNextArgument) {
   const Outcome flag =
       run_cli({"tab-to-comma", "--append=yes", dir.file("in"), dir.file("c")}, dir);
   EXPECT_EQ(flag.status, 2);
-  EXPECT_TRUE(flag.err.starts_with("textmill-cli tab-to-comma: '--append' takes no value\n"))
+  EXPECT_TRUE(flag.err.starts_with("textmill-cli: tab-to-comma: '--append' takes no value\n"))
       << flag.err;
   const Outcome reformat =
       run_cli({"reformat", "--spec=x.asc", "--colour=red", dir.file("in"), dir.file("c")}, dir);
   EXPECT_EQ(reformat.status, 2);
-  EXPECT_TRUE(reformat.err.starts_with("textmill-cli reformat: unknown option '--colour'\n"))
+  EXPECT_TRUE(reformat.err.starts_with("textmill-cli: reformat: unknown option '--colour'\n"))
       << reformat.err;
   EXPECT_FALSE(std::filesystem::exists(dir.file("c")));
 }
@@ -448,7 +453,8 @@ TEST(CliOptions, DoubleDashEndsTheOptions) {
   EXPECT_EQ(read_file(dir.file("-x")), "a\t\r\nb\r\r\n\n\r\n");
   // Past the options: reformat reads its source, then fails on the missing spec file.
   EXPECT_EQ(reformat.status, 1);
-  EXPECT_TRUE(reformat.err.starts_with("Cannot read the spec file no.asc")) << reformat.err;
+  EXPECT_TRUE(reformat.err.starts_with("textmill-cli: Cannot read the spec file no.asc"))
+      << reformat.err;
 }
 
 TEST(CliOptions, VersionNamesTheProgramItsReleaseAndTheBuild) {
@@ -457,6 +463,82 @@ TEST(CliOptions, VersionNamesTheProgramItsReleaseAndTheBuild) {
   EXPECT_EQ(o.status, 0);
   EXPECT_EQ(o.out, std::string("textmill-cli (Textmill) ") + TEXTMILL_VERSION + "\n" +
                        std::string(kApplicationTitle) + " " + std::string(kReleaseDate) + "\n");
+}
+
+// What a script sees for each kind of end: the exit status, and every stderr line with
+// the program's prefix, its own text, and the file and the system's reason.
+TEST(CliMessages, EachFailureSaysWhatWhereAndWhyWithItsStatus) {
+  TempDir dir;
+  write_file(dir.file("in.txt"), "a\tb\r\nc\r\n");
+  const std::string fifo = dir.file("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    std::vector<std::string> args;
+    int signal;  // sent while the run waits for the FIFO's writer
+    int status;
+    std::string err;
+  } cases[] = {
+      {{"tab-to-comma", dir.file("in.txt"), dir.file("ok.txt")}, 0, 0, ""},
+      {{"tab-to-comma", dir.file("missing.txt"), dir.file("o1")},
+       0,
+       1,
+       "textmill-cli: Invalid Source File. (" + dir.file("missing.txt") +
+           ": No such file or directory)\n"},
+      {{"tab-to-comma", dir.file("in.txt"), dir.file("nowhere/o2")},
+       0,
+       1,
+       "textmill-cli: Invalid Destination File. (" + dir.file("nowhere/o2") +
+           ": No such file or directory)\n"},
+      // A read failure inside the run names the line it was reading.
+      {{"tab-to-comma", "/proc/self/mem", dir.file("o3")},
+       0,
+       1,
+       "textmill-cli: /proc/self/mem: Input/output error (line 1)\n"},
+      {{"tab-to-comma", dir.file("in.txt"), "/dev/full"},
+       0,
+       1,
+       "textmill-cli: /dev/full: No space left on device\n"
+       "Some records could not be written and are missing from the destination file.\n"},
+      {{"misc-to-comma", "--delimiter=,", "--bogus=1", dir.file("in.txt"), dir.file("o4")},
+       0,
+       2,
+       "textmill-cli: misc-to-comma: unknown option '--bogus'\n"
+       "Usage: textmill-cli misc-to-comma --delimiter TEXT [--append] SOURCE DEST   (TEXT 'Tab' "
+       "is the tab character)\n"
+       "For more, try 'textmill-cli misc-to-comma --help'.\n"},
+      {{"combine-records", dir.file("in.txt"), dir.file("o5"), "--records"},
+       0,
+       2,
+       "textmill-cli: combine-records: '--records' needs a value\n"
+       "Usage: textmill-cli combine-records --records N [--append] SOURCE DEST\n"
+       "For more, try 'textmill-cli combine-records --help'.\n"},
+      {{"tab-to-comma", fifo, dir.file("o6")},
+       SIGINT,
+       130,
+       "textmill-cli: Stopped before the source was opened; nothing written.\n"},
+      {{"tab-to-comma", fifo, dir.file("o7")},
+       SIGTERM,
+       143,
+       "textmill-cli: Stopped before the source was opened; nothing written.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[1] + " " + c.args.back());
+    Outcome o;
+    if (c.signal == 0) {
+      o = run_cli(c.args, dir);
+    } else {
+      const pid_t pid = test::spawn_program(c.args, dir);
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      kill(pid, c.signal);
+      o = test::wait_program(pid, dir);
+    }
+    EXPECT_EQ(o.status, c.status);
+    EXPECT_EQ(o.err, c.err);
+  }
+  EXPECT_EQ(read_file(dir.file("ok.txt")), "\"a\",\"b\"\r\n\"c\"\r\n");
+  for (const char* name : {"o1", "o4", "o5", "o6", "o7"}) {
+    EXPECT_FALSE(std::filesystem::exists(dir.file(name))) << name;
+  }
 }
 
 }  // namespace

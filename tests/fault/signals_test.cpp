@@ -177,7 +177,7 @@ TEST(StopSignals, EndARunAtARecordBoundary) {
         if (o.status == 0) continue;  // finished before the signal came
         ++stopped;
         EXPECT_EQ(o.status, 128 + sig) << o.err;
-        EXPECT_TRUE(o.err.starts_with("Stopped after ")) << o.err;
+        EXPECT_TRUE(o.err.starts_with("textmill-cli: Stopped after ")) << o.err;
         EXPECT_TRUE(file_is_prefix(wrap ? dir.file("wrapped.txt") : full, dest, "\r\n"));
       }
     }
@@ -218,7 +218,7 @@ TEST(StopSignals, ReachARunWaitingForAPipe) {
     kill(pid, sig);
     const Outcome o = wait_or_kill(pid, dir);
     EXPECT_EQ(o.status, 128 + sig);
-    EXPECT_EQ(o.err, "Stopped before the source was opened; nothing written.\n");
+    EXPECT_EQ(o.err, "textmill-cli: Stopped before the source was opened; nothing written.\n");
     EXPECT_FALSE(std::filesystem::exists(dest));
   }
   for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
@@ -237,7 +237,7 @@ TEST(StopSignals, ReachARunWaitingForAPipe) {
       const Outcome o = wait_or_kill(pid, dir);
       close(w);
       EXPECT_EQ(o.status, 128 + sig);
-      EXPECT_EQ(o.err, "Stopped after 1 records; they are kept.\n");
+      EXPECT_EQ(o.err, "textmill-cli: Stopped after 1 records; they are kept.\n");
       EXPECT_EQ(read_file(dest), "\"a\",\"b\"\r\n");
     }
   }
