@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -503,14 +504,15 @@ TEST(CliMessages, EachFailureSaysWhatWhereAndWhyWithItsStatus) {
        0,
        2,
        "textmill-cli: misc-to-comma: unknown option '--bogus'\n"
-       "Usage: textmill-cli misc-to-comma --delimiter TEXT [--append] SOURCE DEST   (TEXT 'Tab' "
+       "Usage: textmill-cli misc-to-comma --delimiter TEXT [--append] [--force] SOURCE DEST   "
+       "(TEXT 'Tab' "
        "is the tab character)\n"
        "For more, try 'textmill-cli misc-to-comma --help'.\n"},
       {{"combine-records", dir.file("in.txt"), dir.file("o5"), "--records"},
        0,
        2,
        "textmill-cli: combine-records: '--records' needs a value\n"
-       "Usage: textmill-cli combine-records --records N [--append] SOURCE DEST\n"
+       "Usage: textmill-cli combine-records --records N [--append] [--force] SOURCE DEST\n"
        "For more, try 'textmill-cli combine-records --help'.\n"},
       {{"tab-to-comma", fifo, dir.file("o6")},
        SIGINT,
@@ -539,6 +541,87 @@ TEST(CliMessages, EachFailureSaysWhatWhereAndWhyWithItsStatus) {
   for (const char* name : {"o1", "o4", "o5", "o6", "o7"}) {
     EXPECT_FALSE(std::filesystem::exists(dir.file(name))) << name;
   }
+}
+
+// The files in `dir` other than the run's captured output: a --force run leaves no
+// temporary file behind.
+std::vector<std::string> files_in(const TempDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& e :
+       std::filesystem::directory_iterator(std::filesystem::path(dir.file("x")).parent_path())) {
+    const std::string name = e.path().filename().string();
+    if (name != ".stdout" && name != ".stderr") names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// --force replaces DEST only with the output of a run that completed; a failed or
+// stopped run leaves the old DEST as it was, and nothing beside it.
+TEST(CliForce, ReplacesDestOnlyWhenTheRunCompletes) {
+  TempDir dir;
+  write_file(dir.file("in.txt"), "a,b\r\nc\r\n");
+  write_file(dir.file("spec.txt"), "2,L\r\n2,L\r\n");
+  const std::string old = "old\r\n";
+  const struct {
+    std::vector<std::string> command;
+    std::string output;
+  } cases[] = {
+      {{"tab-to-comma"}, "\"a,b\"\r\n\"c\"\r\n"},
+      {{"comma-to-fixed", "--spec", dir.file("spec.txt")}, "a b \r\nc \r\n"},
+      {{"split", "--length=3"}, "a,b\r\n\r\nc\r\n\r\n\r\n"},
+      {{"wrap", "--width", "2"}, "a,b\r\nc\r\n"},
+      {{"substitute", "--from", ",", "--to", ";"}, "a;b\r\nc\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command[0]);
+    write_file(dir.file("dest.txt"), old);
+    std::filesystem::permissions(dir.file("dest.txt"), std::filesystem::perms(0640));
+    auto args = [&](const std::string& source) {
+      std::vector<std::string> a = c.command;
+      a.push_back("--force");
+      a.push_back(source);
+      a.push_back(dir.file("dest.txt"));
+      return a;
+    };
+    // A read failure: the old DEST stays.
+    const Outcome failed = run_cli(args("/proc/self/mem"), dir);
+    EXPECT_EQ(failed.status, 1) << failed.err;
+    EXPECT_EQ(read_file(dir.file("dest.txt")), old);
+    // A stop while the run waits for more of its source: the old DEST stays.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = test::spawn_program(args("-"), dir, "", fds[0]);
+    ::close(fds[0]);
+    ASSERT_EQ(::write(fds[1], "x\r\n", 3), 3);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    kill(pid, SIGINT);
+    const Outcome stopped = test::wait_program(pid, dir);
+    ::close(fds[1]);
+    EXPECT_EQ(stopped.status, 130) << stopped.err;
+    EXPECT_EQ(read_file(dir.file("dest.txt")), old);
+    // A completed run replaces it, keeping its permissions.
+    const Outcome done = run_cli(args(dir.file("in.txt")), dir);
+    EXPECT_EQ(done.status, 0) << done.err;
+    EXPECT_EQ(read_file(dir.file("dest.txt")), c.output);
+    EXPECT_EQ(std::filesystem::status(dir.file("dest.txt")).permissions(),
+              std::filesystem::perms(0640));
+    EXPECT_EQ(files_in(dir), (std::vector<std::string>{"dest.txt", "in.txt", "spec.txt"}));
+  }
+}
+
+TEST(CliForce, WithAppendIsAUsageError) {
+  TempDir dir;
+  write_file(dir.file("in.txt"), "a\r\n");
+  write_file(dir.file("dest.txt"), "old\r\n");
+  const Outcome o =
+      run_cli({"html-table", "--force", "--append", dir.file("in.txt"), dir.file("dest.txt")}, dir);
+  EXPECT_EQ(o.status, 2);
+  EXPECT_EQ(o.err,
+            "textmill-cli: html-table: --force and --append cannot be given together\n"
+            "Usage: textmill-cli html-table [--append] [--force] SOURCE DEST\n"
+            "For more, try 'textmill-cli html-table --help'.\n");
+  EXPECT_EQ(read_file(dir.file("dest.txt")), "old\r\n");
 }
 
 }  // namespace
