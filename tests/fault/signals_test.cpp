@@ -171,6 +171,11 @@ TEST(StopSignals, EndARunAtARecordBoundary) {
                                : test::spawn_program({"tab-to-comma", source, dest}, dir);
         std::uniform_int_distribution<long> when(
             0, std::chrono::duration_cast<std::chrono::microseconds>(whole_run).count());
+        // From the moment DEST exists: the handlers are in place by then. (A signal during
+        // a slow start, as under the sanitizers, would end the process before main.)
+        for (int i = 0; i < 500 && !std::filesystem::exists(dest); ++i) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(when(random)));
         kill(pid, sig);
         const Outcome o = test::wait_program(pid, dir);
