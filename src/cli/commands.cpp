@@ -92,6 +92,7 @@ class Replacement {
     if (!temp_.empty()) ::unlink(temp_.c_str());
   }
   [[nodiscard]] const std::string& path() const { return temp_; }
+  [[nodiscard]] const std::string& dest() const { return dest_; }
   // Closes `out` (written to path()) and puts the file in DEST's place.
   void commit(OutputFile& out) {
     if (!out.close()) {
@@ -308,8 +309,11 @@ void check_files(const FileArgs& f, const std::string& append_question = {}) {
 // A failure inside a run: the file and the reason, and for a system error, the line of
 // the source it came at (a read failure: the line being read; a write failure: the
 // line whose record was being written).
-std::string failure_text(const IoError& e, const LineReader* source) {
-  std::string message = e.path + ": " + e.description();
+// A failure of the file that replaces DEST names DEST.
+std::string failure_text(const IoError& e, const LineReader* source,
+                         const std::optional<Replacement>& replacement = std::nullopt) {
+  const bool temporary = replacement && e.path == replacement->path();
+  std::string message = (temporary ? replacement->dest() : e.path) + ": " + e.description();
   if (source != nullptr && e.text.empty()) {  // the program's own texts name their line
     const bool reading = e.path == source->name();
     const std::uint64_t line = source->line_number() + (reading ? 1 : 0);
@@ -319,10 +323,11 @@ std::string failure_text(const IoError& e, const LineReader* source) {
 }
 
 // The exit status of a finished run: its most recent failure, or its stop.
-int run_outcome(RunResult r, const LineReader* source = nullptr) {
+int run_outcome(RunResult r, const LineReader* source = nullptr,
+                const std::optional<Replacement>& replacement = std::nullopt) {
   if (r.end != RunEnd::Exhausted) r.stop_signal = g_stop;
   if (r.last_error) {
-    std::string message = failure_text(*r.last_error, source);
+    std::string message = failure_text(*r.last_error, source, replacement);
     if (r.records_missing) message += "\n" + std::string(kRecordsMissingNote);
     throw Failure{message};
   }
@@ -350,7 +355,7 @@ int run_files(const FileArgs& f, const Runner& run, const Texts& texts = {},
     throw Failure{with_reason("Invalid Destination File.", f.dest, dest.error())};
   }
   CliHost host;
-  const int status = run_outcome(run(source, dest, host), &source);
+  const int status = run_outcome(run(source, dest, host), &source, replacement);
   if (check_end) check_end();
   if (replacement && status == kOk) replacement->commit(dest);
   return status;
@@ -578,7 +583,7 @@ int comma_to_fixed(std::span<const std::string> args) {
   CliHost host;
   const CommaToFixedResult r = run_comma_to_fixed(source, dest, layout, host);
   if (r.failure == LayoutEnd::TooManyFields) throw Failure{std::string(kIncompatibleFieldCount)};
-  if (r.run.last_error) throw Failure{failure_text(*r.run.last_error, &source)};
+  if (r.run.last_error) throw Failure{failure_text(*r.run.last_error, &source, replacement)};
   if (r.failure == LayoutEnd::SourceEnded) throw Failure{std::string(kEndsInQuotedField)};
   if (r.run.end != RunEnd::Exhausted) {
     return stopped_after(r.run.records);
@@ -662,7 +667,7 @@ int split_file(std::span<const std::string> args) {
   OutputFile out;
   open_new_dest(out, dest, replacement);
   CliHost host;
-  const int status = run_outcome(run_split(in, out, n, host));
+  const int status = run_outcome(run_split(in, out, n, host), nullptr, replacement);
   if (replacement && status == kOk) replacement->commit(out);
   return status;
 }
@@ -681,7 +686,7 @@ int wrap_text(std::span<const std::string> args) {
   OutputFile out;
   std::optional<Replacement> replacement;
   const RunResult r = run_line_utility_files(source, dest, wrap, in, out, replacement, force);
-  const int status = run_outcome(r, &in);
+  const int status = run_outcome(r, &in, replacement);
   if (replacement && status == kOk) replacement->commit(out);
   return status;
 }
@@ -702,7 +707,7 @@ int substitute(std::span<const std::string> args) {
   std::optional<Replacement> replacement;
   const RunResult r = run_line_utility_files(source, dest, sub, in, out, replacement, force);
   if (sub.endless_line()) throw Failure{endless_line_message(*sub.endless_line())};
-  const int status = run_outcome(r, &in);
+  const int status = run_outcome(r, &in, replacement);
   if (replacement && status == kOk) replacement->commit(out);
   return status;
 }
