@@ -1,7 +1,10 @@
 #include "cli/commands.h"
 
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <csignal>
 #include <cstdio>
@@ -42,6 +45,8 @@ namespace {
 
 // The number of the signal that asked for a stop; 0 when none did.
 volatile std::sig_atomic_t g_stop = 0;
+// The signal that stopped the run, kept when a reformat run clears g_stop to go on.
+volatile std::sig_atomic_t g_stop_signal = 0;
 
 // Stop becomes Ctrl-C: no question, the run ends at the next record boundary.
 class CliHost final : public RunHost {
@@ -56,33 +61,98 @@ struct FileArgs {
   std::string source;
   std::string dest;
   bool append = false;
+  bool force = false;  // replace DEST (see Replacement)
 };
 
-// A command's own option: a flag, or one that takes the next argument as its value
-// (taken as it stands, so a value may begin with '-').
+// --force: the run writes a new file beside DEST, renamed over DEST only when the run
+// completes; a failed or stopped run removes it, leaving DEST as it was.
+class Replacement {
+ public:
+  explicit Replacement(std::string dest) : dest_(std::move(dest)) {
+    std::string pattern = dest_ + ".textmill-XXXXXX";
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) {
+      throw Failure{"Cannot create a file beside " + dest_ + ": " + system_description(errno)};
+    }
+    // The new file gets the permissions of the one it replaces, or those of a new file.
+    struct stat st {};
+    if (::stat(dest_.c_str(), &st) == 0) {
+      ::fchmod(fd, st.st_mode & 07777);
+    } else {
+      const mode_t mask = ::umask(0);
+      ::umask(mask);
+      ::fchmod(fd, 0666 & ~mask);
+    }
+    ::close(fd);
+    temp_ = std::move(pattern);
+  }
+  Replacement(const Replacement&) = delete;
+  Replacement& operator=(const Replacement&) = delete;
+  ~Replacement() {
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+  }
+  [[nodiscard]] const std::string& path() const { return temp_; }
+  [[nodiscard]] const std::string& dest() const { return dest_; }
+  // Closes `out` (written to path()) and puts the file in DEST's place.
+  void commit(OutputFile& out) {
+    if (!out.close()) {
+      throw Failure{dest_ + ": " + out.error()->description() + " (" + dest_ +
+                    " was not replaced)"};
+    }
+    if (::rename(temp_.c_str(), dest_.c_str()) != 0) {
+      throw Failure{"Cannot replace " + dest_ + ": " + system_description(errno)};
+    }
+    temp_.clear();
+  }
+
+ private:
+  std::string dest_;
+  std::string temp_;
+};
+
+void refuse_force_with_append(bool force, bool append) {
+  if (force && append) throw UsageError{"--force and --append cannot be given together"};
+}
+
+// A command's own option: a flag, or one that takes a value, given as "--name=VALUE" or
+// as the next argument (taken as it stands, so a value may begin with '-').
 struct Option {
   std::string_view name;
   bool* flag = nullptr;
   std::optional<std::string>* value = nullptr;
 };
 
-// Operands and the values of the named options, in any order.
+// Operands and the values of the named options, in any order; after "--" every
+// argument is an operand.
 std::vector<std::string> parse_operands(std::span<const std::string> args,
                                         std::span<const Option> options) {
   std::vector<std::string> operands;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    if (a == "--") {
+      operands.insert(operands.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                      args.end());
+      break;
+    }
+    const bool is_option = a.size() > 1 && a[0] == '-';
+    const std::size_t equals = a.rfind("--", 0) == 0 ? a.find('=') : std::string::npos;
+    const std::string_view name = std::string_view(a).substr(0, equals);
     const Option* known = nullptr;
     for (const Option& o : options) {
-      if (a == o.name) known = &o;
+      if (is_option && name == o.name) known = &o;
     }
     if (known != nullptr && known->flag != nullptr) {
+      if (equals != std::string::npos) {
+        throw UsageError{"'" + std::string(name) + "' takes no value"};
+      }
       *known->flag = true;
+    } else if (known != nullptr && equals != std::string::npos) {
+      *known->value = a.substr(equals + 1);
     } else if (known != nullptr) {
       if (i + 1 == args.size()) throw UsageError{"'" + a + "' needs a value"};
       *known->value = args[++i];
-    } else if (a.size() > 1 && a[0] == '-' && a != "-") {
-      throw UsageError{"unknown option '" + a + "'"};
+    } else if (is_option) {
+      throw UsageError{"unknown option '" + std::string(name) + "'"};
     } else {
       operands.push_back(a);
     }
@@ -103,13 +173,25 @@ void check_names(NameChecks checks, std::string_view source, std::string_view de
   }
 }
 
+// A window's text about a file that cannot be opened, with what the user needs to act:
+// "Invalid Source File. (data.txt: No such file or directory)".
+std::string with_reason(std::string_view text, const std::string& name,
+                        const std::optional<IoError>& error) {
+  std::string message(text);
+  if (error)
+    message += " (" + (name == "-" ? error->path : name) + ": " + error->description() + ")";
+  return message;
+}
+
 // SOURCE DEST, --append and the command's own options; names checked as `checks` says.
 FileArgs parse_files(std::span<const std::string> args, std::initializer_list<Option> options = {},
                      NameChecks checks = NameChecks::Standard) {
   FileArgs f;
   std::vector<Option> all(options);
   all.push_back({"--append", &f.append, nullptr});
+  all.push_back({"--force", &f.force, nullptr});
   const std::vector<std::string> operands = parse_operands(args, all);
+  refuse_force_with_append(f.force, f.append);
   if (operands.size() != 2) throw UsageError{"expected SOURCE and DEST"};
   f.source = operands[0];
   f.dest = operands[1];
@@ -131,10 +213,17 @@ std::string work_directory() {
   return dir;
 }
 
+// The exit status of a run a signal stopped: 128 + its number, as a shell reports a
+// program the signal ended (130 for Ctrl-C, 143 for SIGTERM, 129 for SIGHUP).
+int stopped_status() {
+  const int signal = g_stop_signal;
+  return signal > 0 ? 128 + signal : kFailure;
+}
+
 int stopped_after(std::uint64_t records) {
-  std::fprintf(stderr, "Stopped after %llu records; they are kept.\n",
+  std::fprintf(stderr, "textmill-cli: Stopped after %llu records; they are kept.\n",
                static_cast<unsigned long long>(records));
-  return kFailure;
+  return stopped_status();
 }
 
 // The parts of a run where a window's texts differ from the standard ones.
@@ -168,7 +257,9 @@ bool open_source(Reader& in, const std::string& source) {
   if (source != "-") {
     if (!in.open(source)) {
       // Stopped while waiting for a FIFO's writer: nothing was opened for writing yet.
-      if (g_stop != 0) throw Failure{"Stopped before the source was opened; nothing written."};
+      if (g_stop != 0) {
+        throw Failure{"Stopped before the source was opened; nothing written.", stopped_status()};
+      }
       return false;
     }
   } else {
@@ -203,7 +294,7 @@ void check_files(const FileArgs& f, const std::string& append_question = {}) {
   if (one_file(f.source, f.dest)) {
     throw Failure{"Destination and Source files must have different names."};
   }
-  if (!to_stdout && !f.append) {
+  if (!to_stdout && !f.append && !f.force) {
     auto size = file_size(f.dest);
     if (size && *size > 0) {
       const std::string question =
@@ -215,11 +306,28 @@ void check_files(const FileArgs& f, const std::string& append_question = {}) {
   }
 }
 
+// A failure inside a run: the file and the reason, and for a system error, the line of
+// the source it came at (a read failure: the line being read; a write failure: the
+// line whose record was being written).
+// A failure of the file that replaces DEST names DEST.
+std::string failure_text(const IoError& e, const LineReader* source,
+                         const std::optional<Replacement>& replacement = std::nullopt) {
+  const bool temporary = replacement && e.path == replacement->path();
+  std::string message = (temporary ? replacement->dest() : e.path) + ": " + e.description();
+  if (source != nullptr && e.text.empty()) {  // the program's own texts name their line
+    const bool reading = e.path == source->name();
+    const std::uint64_t line = source->line_number() + (reading ? 1 : 0);
+    if (line > 0) message += " (line " + std::to_string(line) + ")";
+  }
+  return message;
+}
+
 // The exit status of a finished run: its most recent failure, or its stop.
-int run_outcome(RunResult r) {
+int run_outcome(RunResult r, const LineReader* source = nullptr,
+                const std::optional<Replacement>& replacement = std::nullopt) {
   if (r.end != RunEnd::Exhausted) r.stop_signal = g_stop;
   if (r.last_error) {
-    std::string message = r.last_error->path + ": " + r.last_error->description();
+    std::string message = failure_text(*r.last_error, source, replacement);
     if (r.records_missing) message += "\n" + std::string(kRecordsMissingNote);
     throw Failure{message};
   }
@@ -228,30 +336,43 @@ int run_outcome(RunResult r) {
 }
 
 // The Execute checks and a run over the opened files, with the windows' message texts.
-int run_files(const FileArgs& f, const Runner& run, const Texts& texts = {}) {
+// `check_end` may raise a failure found in the finished run (before --force replaces
+// DEST).
+int run_files(const FileArgs& f, const Runner& run, const Texts& texts = {},
+              const std::function<void()>& check_end = {}) {
   check_files(f, texts.append_question);
   const bool to_stdout = f.dest == "-";
   LineReader source;
   if (!open_source(source, f.source)) {
-    throw Failure{texts.invalid_source};
+    throw Failure{with_reason(texts.invalid_source, f.source, source.error())};
   }
+  std::optional<Replacement> replacement;
+  if (f.force && !to_stdout) replacement.emplace(f.dest);
   OutputFile dest;
   if (to_stdout) {
     dest.open_fd(STDOUT_FILENO, "standard output");
-  } else if (!dest.open_append(f.dest)) {
-    throw Failure{"Invalid Destination File."};
+  } else if (!dest.open_append(replacement ? replacement->path() : f.dest)) {
+    throw Failure{with_reason("Invalid Destination File.", f.dest, dest.error())};
   }
   CliHost host;
-  return run_outcome(run(source, dest, host));
+  const int status = run_outcome(run(source, dest, host), &source, replacement);
+  if (check_end) check_end();
+  if (replacement && status == kOk) replacement->commit(dest);
+  return status;
 }
 
 int run_standard(const FileArgs& f, LineMethod& method) {
-  const int status = run_files(f, [&method](LineReader& source, OutputFile& dest, RunHost& host) {
-    return run_lines(source, dest, method, host);
-  });
-  // A fault of the source that did not stop the run: the output stays, the status tells.
-  if (const std::string note = method.end_note(); !note.empty()) throw Failure{note};
-  return status;
+  return run_files(
+      f,
+      [&method](LineReader& source, OutputFile& dest, RunHost& host) {
+        return run_lines(source, dest, method, host);
+      },
+      {},
+      // A fault of the source that did not stop the run: the output stays, the status
+      // tells.
+      [&method] {
+        if (const std::string note = method.end_note(); !note.empty()) throw Failure{note};
+      });
 }
 
 int tab_to_comma(std::span<const std::string> args) {
@@ -277,14 +398,15 @@ int comma_to_vertical(std::span<const std::string> args) {
   Texts texts;
   texts.append_question = f.dest + " is not empty.  OK to append? ";
   std::uint64_t open_field_line = 0;
-  const int status = run_files(
+  return run_files(
       f,
       [compress, &open_field_line](LineReader& source, OutputFile& dest, RunHost& host) {
         return run_comma_to_vertical(source, dest, compress, host, &open_field_line);
       },
-      texts);
-  if (open_field_line != 0) throw Failure{open_field_message(open_field_line)};
-  return status;
+      texts,
+      [&open_field_line] {
+        if (open_field_line != 0) throw Failure{open_field_message(open_field_line)};
+      });
 }
 
 int vertical_to_comma(std::span<const std::string> args) {
@@ -331,6 +453,7 @@ class ReformatCliHost final : public ReformatHost {
   void show_progress(double /*fraction*/) override {}
   void message(Message kind, std::string_view text) override {
     if (kind == Message::MaskError) {
+      std::fputs("textmill-cli: ", stderr);
       std::fwrite(text.data(), 1, text.size(), stderr);  // a NUL in a value too
       std::fputc('\n', stderr);
     }
@@ -346,20 +469,8 @@ class ReformatCliHost final : public ReformatHost {
 int reformat(std::span<const std::string> args) {
   std::optional<std::string> spec;
   bool append = false;
-  std::vector<std::string> operands;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--append") {
-      append = true;
-    } else if (a == "--spec") {
-      if (i + 1 == args.size()) throw UsageError{"'--spec' needs a value"};
-      spec = args[++i];
-    } else if (a.size() > 1 && a[0] == '-') {
-      throw UsageError{"unknown option '" + a + "'"};
-    } else {
-      operands.push_back(a);
-    }
-  }
+  const std::vector<std::string> operands =
+      parse_operands(args, {{"--append", &append, nullptr}, {"--spec", nullptr, &spec}});
   if (!spec) throw UsageError{"--spec is required"};
   if (operands.empty() || operands.size() > 2) throw UsageError{"expected SOURCE and DEST"};
   const std::string source_path = operands[0];
@@ -384,7 +495,7 @@ int reformat(std::span<const std::string> args) {
   }
   FirstRecord first;
   if (!read_first_record(source, first)) {
-    throw Failure{source.error()->path + ": " + source.error()->description()};
+    throw Failure{failure_text(*source.error(), &source)};
   }
   Snapshot snapshot;
   std::string why;
@@ -456,27 +567,28 @@ int comma_to_fixed(std::span<const std::string> args) {
   const FileArgs f = fixed_files(args, spec);
   const bool to_stdout = f.dest == "-";
   const std::vector<LayoutField> layout = spec_of(spec, read_layout_spec);
+  std::optional<Replacement> replacement;
+  if (f.force && !to_stdout) replacement.emplace(f.dest);
   OutputFile dest;
   if (to_stdout) {
     dest.open_fd(STDOUT_FILENO, "standard output");
-  } else if (!dest.open_append(f.dest)) {
-    throw Failure{"Invalid Destination File"};
+  } else if (!dest.open_append(replacement ? replacement->path() : f.dest)) {
+    throw Failure{with_reason("Invalid Destination File", f.dest, dest.error())};
   }
   LineReader source;
   if (!open_source(source, f.source)) {
     dest.close();
-    throw Failure{"Invalid Source File"};
+    throw Failure{with_reason("Invalid Source File", f.source, source.error())};
   }
   CliHost host;
   const CommaToFixedResult r = run_comma_to_fixed(source, dest, layout, host);
   if (r.failure == LayoutEnd::TooManyFields) throw Failure{std::string(kIncompatibleFieldCount)};
-  if (r.run.last_error) {
-    throw Failure{r.run.last_error->path + ": " + r.run.last_error->description()};
-  }
+  if (r.run.last_error) throw Failure{failure_text(*r.run.last_error, &source, replacement)};
   if (r.failure == LayoutEnd::SourceEnded) throw Failure{std::string(kEndsInQuotedField)};
   if (r.run.end != RunEnd::Exhausted) {
     return stopped_after(r.run.records);
   }
+  if (replacement) replacement->commit(dest);
   return kOk;
 }
 
@@ -493,7 +605,7 @@ std::pair<std::string, std::string> source_and_dest(const std::vector<std::strin
 
 // The last checks of the utility windows: different names, and a destination that does
 // not exist yet.
-void check_new_dest(const std::string& source, const std::string& dest) {
+void check_new_dest(const std::string& source, const std::string& dest, bool force) {
   if (standard_stream_is_other(source, dest)) {
     throw Failure{"Please use different name for destination file."};
   }
@@ -501,36 +613,43 @@ void check_new_dest(const std::string& source, const std::string& dest) {
   if (source != "-" && same_name(source, dest)) {
     throw Failure{"Please use different name for destination file."};
   }
-  if (file_exists(dest)) {
+  if (!force && file_exists(dest)) {
     throw Failure{"Destination File is NOT empty.  Please delete destination file first."};
   }
 }
 
-void open_new_dest(OutputFile& out, const std::string& dest) {
+// DEST created new, or with --force (`replacement` set) the file that will replace it.
+void open_new_dest(OutputFile& out, const std::string& dest,
+                   const std::optional<Replacement>& replacement) {
   if (dest == "-") {
     out.open_fd(STDOUT_FILENO, "standard output");
+  } else if (replacement) {
+    if (!out.open_append(replacement->path())) {
+      throw Failure{dest + ": " + out.error()->description()};
+    }
   } else if (!out.create_new(dest)) {
     throw Failure{dest + ": " + out.error()->description()};
   }
 }
 
 RunResult run_line_utility_files(const std::string& source, const std::string& dest,
-                                 LineUtility& utility) {
-  check_new_dest(source, dest);
-  LineReader in;
+                                 LineUtility& utility, LineReader& in, OutputFile& out,
+                                 std::optional<Replacement>& replacement, bool force) {
+  check_new_dest(source, dest, force);
   if (!open_source(in, source)) {
     throw Failure{source + ": " + in.error()->description()};
   }
-  OutputFile out;
-  open_new_dest(out, dest);
+  if (force && dest != "-") replacement.emplace(dest);
+  open_new_dest(out, dest, replacement);
   CliHost host;
   return run_line_utility(in, out, utility, host);
 }
 
 int split_file(std::span<const std::string> args) {
   std::optional<std::string> length;
-  const auto [source, dest] =
-      source_and_dest(parse_operands(args, {{"--length", nullptr, &length}}));
+  bool force = false;
+  const auto [source, dest] = source_and_dest(
+      parse_operands(args, {{"--length", nullptr, &length}, {"--force", &force, nullptr}}));
   if (!length) throw UsageError{"--length is required"};
   if (trim_blanks(*length).empty()) throw Failure{"Please specify the record length."};
   if (length->find_first_not_of("0123456789") != std::string::npos) {
@@ -538,41 +657,59 @@ int split_file(std::span<const std::string> args) {
   }
   const std::uint64_t n = *record_length_of(*length);
   if (n == 0) throw Failure{std::string(kZeroLengthMessage)};
-  check_new_dest(source, dest);
+  check_new_dest(source, dest, force);
   ByteReader in;
   if (!open_source(in, source)) {
     throw Failure{source + ": " + in.error()->description()};
   }
+  std::optional<Replacement> replacement;
+  if (force && dest != "-") replacement.emplace(dest);
   OutputFile out;
-  open_new_dest(out, dest);
+  open_new_dest(out, dest, replacement);
   CliHost host;
-  return run_outcome(run_split(in, out, n, host));
+  const int status = run_outcome(run_split(in, out, n, host), nullptr, replacement);
+  if (replacement && status == kOk) replacement->commit(out);
+  return status;
 }
 
 int wrap_text(std::span<const std::string> args) {
   std::optional<std::string> width;
-  const auto [source, dest] = source_and_dest(parse_operands(args, {{"--width", nullptr, &width}}));
+  bool force = false;
+  const auto [source, dest] = source_and_dest(
+      parse_operands(args, {{"--width", nullptr, &width}, {"--force", &force, nullptr}}));
   if (!width) throw UsageError{"--width is required"};
   // As the window reads its box: the number at the start; 0 and below are refused.
   const double l = number_value(*width);
   if (!(l > 0)) throw Failure{"Please specify number of characters per line."};
   TextWrap wrap(l);
-  return run_outcome(run_line_utility_files(source, dest, wrap));
+  LineReader in;
+  OutputFile out;
+  std::optional<Replacement> replacement;
+  const RunResult r = run_line_utility_files(source, dest, wrap, in, out, replacement, force);
+  const int status = run_outcome(r, &in, replacement);
+  if (replacement && status == kOk) replacement->commit(out);
+  return status;
 }
 
 int substitute(std::span<const std::string> args) {
   std::optional<std::string> from;
   std::optional<std::string> to;
-  const auto [source, dest] =
-      source_and_dest(parse_operands(args, {{"--from", nullptr, &from}, {"--to", nullptr, &to}}));
+  bool force = false;
+  const auto [source, dest] = source_and_dest(parse_operands(
+      args, {{"--from", nullptr, &from}, {"--to", nullptr, &to}, {"--force", &force, nullptr}}));
   if (!from) throw UsageError{"--from is required"};
   // An explicit --to '' is the answer Yes to the window's question about a blank TO.
   if (!to) throw UsageError{"--to is required (--to '' deletes every occurrence)"};
   if (trim_blanks(*from).empty()) throw Failure{"Please specify FROM string."};
   StringSubstitution sub(*from, *to);
-  const RunResult r = run_line_utility_files(source, dest, sub);
+  LineReader in;
+  OutputFile out;
+  std::optional<Replacement> replacement;
+  const RunResult r = run_line_utility_files(source, dest, sub, in, out, replacement, force);
   if (sub.endless_line()) throw Failure{endless_line_message(*sub.endless_line())};
-  return run_outcome(r);
+  const int status = run_outcome(r, &in, replacement);
+  if (replacement && status == kOk) replacement->commit(out);
+  return status;
 }
 
 int combine_files(std::span<const std::string> args) {
@@ -609,35 +746,38 @@ int combine_files(std::span<const std::string> args) {
     throw Failure{r.failure->path + ": " + r.failure->description()};
   }
   if (r.stopped) {
-    std::fprintf(stderr, "Stopped after %zu of %zu files; they are kept, whole.\n", r.appended,
-                 files.size());
-    return kFailure;
+    std::fprintf(stderr, "textmill-cli: Stopped after %zu of %zu files; they are kept, whole.\n",
+                 r.appended, files.size());
+    return stopped_status();
   }
   return kOk;
 }
 
 const Command kCommands[] = {
     {"tab-to-comma", "Tab-separated to comma-delimited: every field quoted.",
-     "[--append] SOURCE DEST   ('-' for standard input or output)", tab_to_comma},
+     "[--append] [--force] SOURCE DEST   ('-' for standard input or output)", tab_to_comma},
     {"misc-to-comma", "Any delimiter to comma-delimited: every field quoted.",
-     "--delimiter TEXT [--append] SOURCE DEST   (TEXT 'Tab' is the tab character)", misc_to_comma},
+     "--delimiter TEXT [--append] [--force] SOURCE DEST   (TEXT 'Tab' is the tab character)",
+     misc_to_comma},
     {"comma-to-vertical", "Comma-delimited to a vertical listing, one field per line.",
-     "[--compress] [--append] SOURCE DEST   (--compress leaves out empty fields)",
+     "[--compress] [--append] [--force] SOURCE DEST   (--compress leaves out empty fields)",
      comma_to_vertical},
     {"vertical-to-comma", "Vertical listing to comma-delimited: one record per group of lines.",
-     "[--append] SOURCE DEST", vertical_to_comma},
+     "[--append] [--force] SOURCE DEST", vertical_to_comma},
     {"html-table", "Comma-delimited to HTML table rows, one row per record.",
-     "[--append] SOURCE DEST", html_table},
+     "[--append] [--force] SOURCE DEST", html_table},
     {"combine-records", "Every N lines joined into one, with commas between them.",
-     "--records N [--append] SOURCE DEST", combine_records},
+     "--records N [--append] [--force] SOURCE DEST", combine_records},
     {"fixed-to-comma", "Fixed-width to comma-delimited, fields as an extraction spec says.",
-     "--spec FILE [--append] SOURCE DEST   (FILE: one 'start,length[,N]' a line)", fixed_to_comma},
+     "--spec FILE [--append] [--force] SOURCE DEST   (FILE: one 'start,length[,N]' a line)",
+     fixed_to_comma},
     {"comma-to-fixed", "Comma-delimited to fixed-width, fields as a layout spec says.",
-     "--spec FILE [--append] SOURCE DEST   (FILE: one 'width,flag' a line; flag L, R or Z)",
+     "--spec FILE [--append] [--force] SOURCE DEST   (FILE: one 'width,flag' a line; flag L, R or "
+     "Z)",
      comma_to_fixed},
     {"fixed-restructure",
      "Fixed-width to another fixed-width layout, as a restructuring spec says.",
-     "--spec FILE [--append] SOURCE DEST   (FILE: one 'width,flag|start,length' a line)",
+     "--spec FILE [--append] [--force] SOURCE DEST   (FILE: one 'width,flag|start,length' a line)",
      fixed_restructure},
     {"reformat", "Comma-delimited records rewritten by a spec file (.asc) of the Reformat window.",
      "--spec FILE.asc [--append] SOURCE [DEST]   (without DEST: TEMP.TXT in the work "
@@ -647,12 +787,15 @@ const Command kCommands[] = {
      "[--into FILE] [--append] FILE...   (an existing target needs --append; '-' standard input)",
      combine_files, false},
     {"split", "A byte stream cut into lines of N characters; line breaks count as data.",
-     "--length N SOURCE DEST   (DEST must not exist; '-' for standard input or output)", split_file,
-     false},
+     "--length N [--force] SOURCE DEST   (DEST must not exist unless --force; '-' for standard "
+     "input or output)",
+     split_file, false},
     {"wrap", "Lines wrapped after blanks to at most N characters; long words stand alone.",
-     "--width N SOURCE DEST   (DEST must not exist)", wrap_text},
+     "--width N [--force] SOURCE DEST   (DEST must not exist unless --force)", wrap_text},
     {"substitute", "Every occurrence of F replaced by T, searching each changed line again.",
-     "--from F --to T SOURCE DEST   (DEST must not exist; --to '' deletes)", substitute},
+     "--from F --to T [--force] SOURCE DEST   (DEST must not exist unless --force; --to '' "
+     "deletes)",
+     substitute},
 };
 
 }  // namespace
@@ -662,10 +805,18 @@ std::span<const Command> commands() {
 }
 
 void take_record_limit(std::vector<std::string>& args) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] != "--max-record-size") continue;
-    if (i + 1 == args.size()) throw UsageError{"'--max-record-size' needs a value"};
-    const std::string& v = args[i + 1];
+  for (std::size_t i = 0; i < args.size() && args[i] != "--"; ++i) {
+    std::string v;
+    std::size_t taken = 2;
+    if (args[i].rfind("--max-record-size=", 0) == 0) {
+      v = args[i].substr(18);
+      taken = 1;
+    } else if (args[i] == "--max-record-size") {
+      if (i + 1 == args.size()) throw UsageError{"'--max-record-size' needs a value"};
+      v = args[i + 1];
+    } else {
+      continue;
+    }
     std::uint64_t n = 0;
     std::size_t k = 0;
     for (; k < v.size() && v[k] >= '0' && v[k] <= '9'; ++k) {
@@ -682,13 +833,14 @@ void take_record_limit(std::vector<std::string>& args) {
     if (n > (UINT64_MAX >> shift)) throw UsageError{"--max-record-size is too large"};
     set_record_limit(n << shift);
     args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
-               args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+               args.begin() + static_cast<std::ptrdiff_t>(i + taken));
     --i;
   }
 }
 
 void request_stop(int signal) {
   g_stop = signal;
+  g_stop_signal = signal;
   // A signal that came just before a read or an open began to wait would be missed:
   // SIGALRM every tenth of a second interrupts the wait again.
   struct itimerval every {};

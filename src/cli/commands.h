@@ -19,9 +19,11 @@ inline constexpr int kUsage = 2;
 struct UsageError {
   std::string message;
 };
-// Raised for a failure the user must hear about; main prints it, exits 1.
+// Raised for a failure the user must hear about; main prints it and exits with
+// `status` (1, or 128 + the signal for a run a signal stopped before it began).
 struct Failure {
   std::string message;
+  int status = 1;
 };
 
 struct Command {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "shell/program_values.h"
 
 namespace {
 
@@ -44,9 +45,9 @@ void print_overview(std::FILE* to) {
                "at a lone LF. auto, the default, reads a source with LF but no CR in its first\n"
                "block as lf (and says so on stderr), any other as crlf.\n"
                "Output lines end with CR LF.\n"
-               "\nExit status: 0 done, 1 failure (message on stderr), 2 wrong usage.\n"
-               "Ctrl-C, SIGTERM and SIGHUP end a run at a record boundary; what was\n"
-               "written stays.\n"
+               "\nExit status: 0 done, 1 failure (message on stderr), 2 wrong usage,\n"
+               "130 stopped by Ctrl-C (SIGINT), 143 by SIGTERM, 129 by SIGHUP.\n"
+               "A stop signal ends a run at a record boundary; what was written stays.\n"
                "Every command takes --max-record-size SIZE (bytes, or with K, M or G): the\n"
                "longest line, joined record, group or split record it reads; 1G unless\n"
                "given. A longer one ends the run with a message naming its line.\n");
@@ -112,7 +113,12 @@ int main(int argc, char** argv) {
     return kOk;
   }
   if (args[0] == "--version") {
-    std::printf("textmill-cli (Textmill) %s\n", TEXTMILL_VERSION);
+    // The first line as help2man and the packaging read it; then the program's own title
+    // and release, as the windows show them.
+    std::printf("textmill-cli (Textmill) %s\n%.*s %.*s\n", TEXTMILL_VERSION,
+                static_cast<int>(textmill::kApplicationTitle.size()),
+                textmill::kApplicationTitle.data(), static_cast<int>(textmill::kReleaseDate.size()),
+                textmill::kReleaseDate.data());
     return kOk;
   }
   if (args[0] == "--complete") return complete(args);
@@ -120,6 +126,7 @@ int main(int argc, char** argv) {
     if (args[0] != c.name) continue;
     std::vector<std::string> rest(args.begin() + 1, args.end());
     for (const auto& a : rest) {
+      if (a == "--") break;
       if (a == "--help" || a == "-h") {
         std::printf("Usage: textmill-cli %.*s %s%.*s\n\n%.*s\n", static_cast<int>(c.name.size()),
                     c.name.data(), c.reads_lines ? "[--line-ends=auto|crlf|lf] " : "",
@@ -128,24 +135,31 @@ int main(int argc, char** argv) {
         return kOk;
       }
     }
-    // --line-ends=MODE, anywhere before "--", for the commands that read lines.
+    std::string usage_error;
+    // --line-ends=MODE or --line-ends MODE, anywhere before "--", for the commands that
+    // read lines.
     for (auto a = rest.begin(); a != rest.end();) {
       if (*a == "--") break;
-      if (a->rfind("--line-ends", 0) != 0) {
+      std::string mode;
+      std::ptrdiff_t taken = 1;
+      if (a->rfind("--line-ends=", 0) == 0) {
+        mode = a->substr(12);
+      } else if (*a == "--line-ends") {
+        if (a + 1 != rest.end()) mode = *(a + 1);
+        taken = a + 1 != rest.end() ? 2 : 1;
+      } else {
         ++a;
         continue;
       }
-      const std::string mode = a->size() > 12 && (*a)[11] == '=' ? a->substr(12) : "";
       if (!c.reads_lines || (mode != "auto" && mode != "crlf" && mode != "lf")) {
-        std::fprintf(stderr, "textmill-cli %s: %s\n", args[0].c_str(),
-                     c.reads_lines ? "--line-ends takes auto, crlf or lf (--line-ends=lf)"
-                                   : "--line-ends does not apply: this command reads bytes");
-        return kUsage;
+        usage_error = c.reads_lines ? "--line-ends takes auto, crlf or lf (--line-ends=lf)"
+                                    : "--line-ends does not apply: this command reads bytes";
+        break;
       }
       set_line_ends(mode == "lf"     ? textmill::LineEnds::Lf
                     : mode == "crlf" ? textmill::LineEnds::Crlf
                                      : textmill::LineEnds::Auto);
-      a = rest.erase(a);
+      a = rest.erase(a, a + taken);
     }
     // Ctrl-C, SIGTERM and SIGHUP end the run at a record boundary. Past a file-size
     // limit a write fails with EFBIG (reported, the file cut back to a whole record)
@@ -156,21 +170,25 @@ int main(int argc, char** argv) {
     install(SIGALRM, on_alarm);
     std::signal(SIGXFSZ, SIG_IGN);
     try {
+      if (!usage_error.empty()) throw UsageError{usage_error};
       take_record_limit(rest);
       return c.run(rest);
     } catch (const UsageError& e) {
-      std::fprintf(stderr, "textmill-cli %s: %s\nUsage: textmill-cli %s %.*s\n", args[0].c_str(),
-                   e.message.c_str(), args[0].c_str(), static_cast<int>(c.usage.size()),
-                   c.usage.data());
+      std::fprintf(stderr,
+                   "textmill-cli: %s: %s\nUsage: textmill-cli %s %.*s\n"
+                   "For more, try 'textmill-cli %s --help'.\n",
+                   args[0].c_str(), e.message.c_str(), args[0].c_str(),
+                   static_cast<int>(c.usage.size()), c.usage.data(), args[0].c_str());
       return kUsage;
     } catch (const Failure& e) {
       // The whole text, a NUL in a field value included.
+      std::fputs("textmill-cli: ", stderr);
       std::fwrite(e.message.data(), 1, e.message.size(), stderr);
       std::fputc('\n', stderr);
-      return kFailure;
+      return e.status;
     } catch (const std::bad_alloc&) {
       // The files were closed on the way here, each at a whole record.
-      std::fprintf(stderr, "textmill-cli %s: not enough memory\n", args[0].c_str());
+      std::fprintf(stderr, "textmill-cli: %s: not enough memory\n", args[0].c_str());
       return kFailure;
     }
   }

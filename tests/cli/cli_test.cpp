@@ -5,9 +5,11 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "delimited/tab_to_comma.h"
+#include "shell/program_values.h"
 #include "test_support.h"
 
 namespace textmill {
@@ -218,7 +221,7 @@ TEST(CliDelimited, OwnMessagesAndRefusals) {
        dir.file("full") + " is not empty.  OK to append? "},
       {{"combine-records", "--records", "2", dir.file("missing"), dir.file("new")},
        1,
-       "Invalid Source File\n"},
+       "Invalid Source File (" + dir.file("missing") + ": No such file or directory)\n"},
       {{"combine-records", "--records", "0", dir.file("in"), dir.file("new")},
        1,
        "Please specify the Number of Records: a whole number of 1 or more."},
@@ -260,6 +263,9 @@ TEST(CliUsage, HelpAndWrongCommandLines) {
   Outcome help = run_cli({"--help"}, dir);
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("tab-to-comma"), std::string::npos);
+  // Scripts read the stop statuses here (and in the man page made from it).
+  EXPECT_NE(help.out.find("130 stopped by Ctrl-C (SIGINT), 143 by SIGTERM, 129 by SIGHUP"),
+            std::string::npos);
   Outcome cmd_help = run_cli({"tab-to-comma", "--help"}, dir);
   EXPECT_EQ(cmd_help.status, 0);
   EXPECT_NE(cmd_help.out.find("SOURCE DEST"), std::string::npos);
@@ -287,7 +293,7 @@ TEST(CliTabToComma, InterruptKeepsTheRecordsSoFar) {
   kill(pid, SIGINT);
   Outcome o = test::wait_program(pid, dir);
   ::close(fds[1]);
-  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.status, 130);
   EXPECT_NE(o.err.find("Stopped after 2 records"), std::string::npos) << o.err;
   EXPECT_EQ(read_file(dir.file("out")), "\"a\",\"b\"\r\n\"c\"\r\n");
 }
@@ -316,7 +322,7 @@ TEST(CliDelimited, AQuotedFieldOpenAtTheEndIsReported) {
     args.insert(args.end(), {dir.file("in"), dir.file("out")});
     const Outcome o = run_cli(args, dir);
     EXPECT_EQ(o.status, 1) << c.command[0];
-    EXPECT_EQ(o.err, c.message) << c.command[0];
+    EXPECT_EQ(o.err, "textmill-cli: " + c.message) << c.command[0];
     EXPECT_EQ(read_file(dir.file("out")), c.output) << c.command[0];
     // Closed before the end: nothing to say.
     write_file(dir.file("in"), "x\r\na,\"b\r\nc\"");
@@ -345,7 +351,11 @@ TEST(CliDelimited, AReadFailureInsideAJoinedFieldIsAReadFailure) {
     ::close(sv[1]);
     const Outcome o = test::wait_program(pid, dir);
     EXPECT_EQ(o.status, 1) << command[0];
-    EXPECT_EQ(o.err, "standard input: Connection reset by peer\n") << command[0];
+    // The line runs report it at; reformat's run reports its own text.
+    EXPECT_EQ(o.err, command[0] == "reformat"
+                         ? "textmill-cli: standard input: Connection reset by peer\n"
+                         : "textmill-cli: standard input: Connection reset by peer (line 1)\n")
+        << command[0];
   }
 }
 
@@ -369,6 +379,249 @@ TEST(CliTabToComma, HugeLineAndManyEmptyLines) {
   Outcome o = run_cli({"tab-to-comma", dir.file("empty"), dir.file("empty.out")}, dir);
   ASSERT_EQ(o.status, 0) << o.err;
   EXPECT_TRUE(read_file(dir.file("empty.out")) == empties);
+}
+
+// Every option that takes a value takes it after '=' as well as in the next argument,
+// in the commands' one parser, in reformat's and in the options main takes out itself.
+TEST(CliOptions, AValueAfterAnEqualsSignIsTheSameAsTheNextArgument) {
+  TempDir dir;
+  write_file(dir.file("in"), "a|b\r\nc|d\r\n");
+  write_file(dir.file("lf"), "a\tb\nc\n");
+  write_file(dir.file("long"), "123456\r\n");
+  const struct {
+    std::vector<std::string> separate, joined;
+    std::string source;
+    int status;
+  } cases[] = {
+      {{"misc-to-comma", "--delimiter", "|"}, {"misc-to-comma", "--delimiter=|"}, "in", 0},
+      {{"combine-records", "--records", "2"}, {"combine-records", "--records=2"}, "in", 0},
+      // '=' with nothing after it is an empty value, as '' is.
+      {{"substitute", "--from", "|", "--to", ""}, {"substitute", "--from=|", "--to="}, "in", 0},
+      {{"tab-to-comma", "--line-ends", "lf"}, {"tab-to-comma", "--line-ends=lf"}, "lf", 0},
+      {{"tab-to-comma", "--max-record-size", "5"},
+       {"tab-to-comma", "--max-record-size=5"},
+       "long",
+       1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.joined.back());
+    std::filesystem::remove(dir.file("a"));
+    std::filesystem::remove(dir.file("b"));
+    std::vector<std::string> separate = c.separate;
+    separate.push_back(dir.file(c.source));
+    separate.push_back(dir.file("a"));
+    std::vector<std::string> joined = c.joined;
+    joined.push_back(dir.file(c.source));
+    joined.push_back(dir.file("b"));
+    const Outcome one = run_cli(separate, dir);
+    const Outcome other = run_cli(joined, dir);
+    EXPECT_EQ(one.status, c.status) << one.err;
+    EXPECT_EQ(other.status, c.status) << other.err;
+    EXPECT_EQ(one.err, other.err);
+    EXPECT_EQ(read_file(dir.file("a")), read_file(dir.file("b")));
+    if (c.status == 0) {
+      EXPECT_NE(read_file(dir.file("a")), "");
+    }
+  }
+  // A flag takes no value; an unknown option is named without its value.
+  const Outcome flag =
+      run_cli({"tab-to-comma", "--append=yes", dir.file("in"), dir.file("c")}, dir);
+  EXPECT_EQ(flag.status, 2);
+  EXPECT_TRUE(flag.err.starts_with("textmill-cli: tab-to-comma: '--append' takes no value\n"))
+      << flag.err;
+  const Outcome reformat =
+      run_cli({"reformat", "--spec=x.asc", "--colour=red", dir.file("in"), dir.file("c")}, dir);
+  EXPECT_EQ(reformat.status, 2);
+  EXPECT_TRUE(reformat.err.starts_with("textmill-cli: reformat: unknown option '--colour'\n"))
+      << reformat.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("c")));
+}
+
+// After "--" every argument is a file name, one that looks like an option included.
+TEST(CliOptions, DoubleDashEndsTheOptions) {
+  TempDir dir;
+  const std::filesystem::path folder = std::filesystem::path(dir.file("x")).parent_path();
+  write_file(dir.file("--help"), "a\tb\r\n");
+  const std::filesystem::path was = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  const Outcome tab = run_cli({"tab-to-comma", "--", "--help", "--append"}, dir);
+  const Outcome split = run_cli({"split", "--length=2", "--", "--help", "-x"}, dir);
+  const Outcome reformat = run_cli({"reformat", "--spec", "no.asc", "--", "--help", "-o"}, dir);
+  std::filesystem::current_path(was);
+  EXPECT_EQ(tab.status, 0) << tab.err;
+  EXPECT_EQ(read_file(dir.file("--append")), "\"a\",\"b\"\r\n");
+  EXPECT_EQ(split.status, 0) << split.err;
+  EXPECT_EQ(read_file(dir.file("-x")), "a\t\r\nb\r\r\n\n\r\n");
+  // Past the options: reformat reads its source, then fails on the missing spec file.
+  EXPECT_EQ(reformat.status, 1);
+  EXPECT_TRUE(reformat.err.starts_with("textmill-cli: Cannot read the spec file no.asc"))
+      << reformat.err;
+}
+
+TEST(CliOptions, VersionNamesTheProgramItsReleaseAndTheBuild) {
+  TempDir dir;
+  const Outcome o = run_cli({"--version"}, dir);
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, std::string("textmill-cli (Textmill) ") + TEXTMILL_VERSION + "\n" +
+                       std::string(kApplicationTitle) + " " + std::string(kReleaseDate) + "\n");
+}
+
+// What a script sees for each kind of end: the exit status, and every stderr line with
+// the program's prefix, its own text, and the file and the system's reason.
+TEST(CliMessages, EachFailureSaysWhatWhereAndWhyWithItsStatus) {
+  TempDir dir;
+  write_file(dir.file("in.txt"), "a\tb\r\nc\r\n");
+  const std::string fifo = dir.file("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    std::vector<std::string> args;
+    int signal;  // sent while the run waits for the FIFO's writer
+    int status;
+    std::string err;
+  } cases[] = {
+      {{"tab-to-comma", dir.file("in.txt"), dir.file("ok.txt")}, 0, 0, ""},
+      {{"tab-to-comma", dir.file("missing.txt"), dir.file("o1")},
+       0,
+       1,
+       "textmill-cli: Invalid Source File. (" + dir.file("missing.txt") +
+           ": No such file or directory)\n"},
+      {{"tab-to-comma", dir.file("in.txt"), dir.file("nowhere/o2")},
+       0,
+       1,
+       "textmill-cli: Invalid Destination File. (" + dir.file("nowhere/o2") +
+           ": No such file or directory)\n"},
+      // A read failure inside the run names the line it was reading.
+      {{"tab-to-comma", "/proc/self/mem", dir.file("o3")},
+       0,
+       1,
+       "textmill-cli: /proc/self/mem: Input/output error (line 1)\n"},
+      {{"tab-to-comma", dir.file("in.txt"), "/dev/full"},
+       0,
+       1,
+       "textmill-cli: /dev/full: No space left on device\n"
+       "Some records could not be written and are missing from the destination file.\n"},
+      {{"misc-to-comma", "--delimiter=,", "--bogus=1", dir.file("in.txt"), dir.file("o4")},
+       0,
+       2,
+       "textmill-cli: misc-to-comma: unknown option '--bogus'\n"
+       "Usage: textmill-cli misc-to-comma --delimiter TEXT [--append] [--force] SOURCE DEST   "
+       "(TEXT 'Tab' "
+       "is the tab character)\n"
+       "For more, try 'textmill-cli misc-to-comma --help'.\n"},
+      {{"combine-records", dir.file("in.txt"), dir.file("o5"), "--records"},
+       0,
+       2,
+       "textmill-cli: combine-records: '--records' needs a value\n"
+       "Usage: textmill-cli combine-records --records N [--append] [--force] SOURCE DEST\n"
+       "For more, try 'textmill-cli combine-records --help'.\n"},
+      {{"tab-to-comma", fifo, dir.file("o6")},
+       SIGINT,
+       130,
+       "textmill-cli: Stopped before the source was opened; nothing written.\n"},
+      {{"tab-to-comma", fifo, dir.file("o7")},
+       SIGTERM,
+       143,
+       "textmill-cli: Stopped before the source was opened; nothing written.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[1] + " " + c.args.back());
+    Outcome o;
+    if (c.signal == 0) {
+      o = run_cli(c.args, dir);
+    } else {
+      const pid_t pid = test::spawn_program(c.args, dir);
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      kill(pid, c.signal);
+      o = test::wait_program(pid, dir);
+    }
+    EXPECT_EQ(o.status, c.status);
+    EXPECT_EQ(o.err, c.err);
+  }
+  EXPECT_EQ(read_file(dir.file("ok.txt")), "\"a\",\"b\"\r\n\"c\"\r\n");
+  for (const char* name : {"o1", "o4", "o5", "o6", "o7"}) {
+    EXPECT_FALSE(std::filesystem::exists(dir.file(name))) << name;
+  }
+}
+
+// The files in `dir` other than the run's captured output: a --force run leaves no
+// temporary file behind.
+std::vector<std::string> files_in(const TempDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& e :
+       std::filesystem::directory_iterator(std::filesystem::path(dir.file("x")).parent_path())) {
+    const std::string name = e.path().filename().string();
+    if (name != ".stdout" && name != ".stderr") names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// --force replaces DEST only with the output of a run that completed; a failed or
+// stopped run leaves the old DEST as it was, and nothing beside it.
+TEST(CliForce, ReplacesDestOnlyWhenTheRunCompletes) {
+  TempDir dir;
+  write_file(dir.file("in.txt"), "a,b\r\nc\r\n");
+  write_file(dir.file("spec.txt"), "2,L\r\n2,L\r\n");
+  const std::string old = "old\r\n";
+  const struct {
+    std::vector<std::string> command;
+    std::string output;
+  } cases[] = {
+      {{"tab-to-comma"}, "\"a,b\"\r\n\"c\"\r\n"},
+      {{"comma-to-fixed", "--spec", dir.file("spec.txt")}, "a b \r\nc \r\n"},
+      {{"split", "--length=3"}, "a,b\r\n\r\nc\r\n\r\n\r\n"},
+      {{"wrap", "--width", "2"}, "a,b\r\nc\r\n"},
+      {{"substitute", "--from", ",", "--to", ";"}, "a;b\r\nc\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command[0]);
+    write_file(dir.file("dest.txt"), old);
+    std::filesystem::permissions(dir.file("dest.txt"), std::filesystem::perms(0640));
+    auto args = [&](const std::string& source) {
+      std::vector<std::string> a = c.command;
+      a.push_back("--force");
+      a.push_back(source);
+      a.push_back(dir.file("dest.txt"));
+      return a;
+    };
+    // A read failure: the old DEST stays.
+    const Outcome failed = run_cli(args("/proc/self/mem"), dir);
+    EXPECT_EQ(failed.status, 1) << failed.err;
+    EXPECT_EQ(read_file(dir.file("dest.txt")), old);
+    // A stop while the run waits for more of its source: the old DEST stays.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = test::spawn_program(args("-"), dir, "", fds[0]);
+    ::close(fds[0]);
+    ASSERT_EQ(::write(fds[1], "x\r\n", 3), 3);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    kill(pid, SIGINT);
+    const Outcome stopped = test::wait_program(pid, dir);
+    ::close(fds[1]);
+    EXPECT_EQ(stopped.status, 130) << stopped.err;
+    EXPECT_EQ(read_file(dir.file("dest.txt")), old);
+    // A completed run replaces it, keeping its permissions.
+    const Outcome done = run_cli(args(dir.file("in.txt")), dir);
+    EXPECT_EQ(done.status, 0) << done.err;
+    EXPECT_EQ(read_file(dir.file("dest.txt")), c.output);
+    EXPECT_EQ(std::filesystem::status(dir.file("dest.txt")).permissions(),
+              std::filesystem::perms(0640));
+    EXPECT_EQ(files_in(dir), (std::vector<std::string>{"dest.txt", "in.txt", "spec.txt"}));
+  }
+}
+
+TEST(CliForce, WithAppendIsAUsageError) {
+  TempDir dir;
+  write_file(dir.file("in.txt"), "a\r\n");
+  write_file(dir.file("dest.txt"), "old\r\n");
+  const Outcome o =
+      run_cli({"html-table", "--force", "--append", dir.file("in.txt"), dir.file("dest.txt")}, dir);
+  EXPECT_EQ(o.status, 2);
+  EXPECT_EQ(o.err,
+            "textmill-cli: html-table: --force and --append cannot be given together\n"
+            "Usage: textmill-cli html-table [--append] [--force] SOURCE DEST\n"
+            "For more, try 'textmill-cli html-table --help'.\n");
+  EXPECT_EQ(read_file(dir.file("dest.txt")), "old\r\n");
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ TEST(CliFixed, ABadSpecificationTouchesNoFile) {
     SCOPED_TRACE(c.command);
     const Outcome o = cli({c.command, "--spec", c.spec, dir.file("in.txt"), dir.file("out")}, dir);
     EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(o.err, c.message);
+    EXPECT_EQ(o.err, "textmill-cli: " + std::string(c.message));
     EXPECT_FALSE(std::filesystem::exists(dir.file("out")));
   }
   EXPECT_EQ(cli({"fixed-to-comma", dir.file("in.txt"), dir.file("out")}, dir).status, 2);
@@ -90,14 +90,15 @@ TEST(CliFixed, CommaToFixedEndsAtTheFirstFailureWithItsTexts) {
   write_file(dir.file("open.txt"), "a,b\r\nc,\"d");
   struct Case {
     const char* source;
-    const char* message;
+    std::string message;
     const char* out;
   } cases[] = {
       {"three.txt", "Incompatible field count.\n", "a b \r\n"},
       {"open.txt", "The source file ends inside a quoted field; that record is not written.\n",
        "a b \r\n"},
       // The destination is opened first: it exists after a source that cannot be read.
-      {"missing.txt", "Invalid Source File\n", ""},
+      {"missing.txt",
+       "Invalid Source File (" + dir.file("missing.txt") + ": No such file or directory)\n", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);
@@ -105,13 +106,14 @@ TEST(CliFixed, CommaToFixedEndsAtTheFirstFailureWithItsTexts) {
     const Outcome o =
         cli({"comma-to-fixed", "--spec", dir.file("layout.txt"), dir.file(c.source), out}, dir);
     EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(o.err, c.message);
+    EXPECT_EQ(o.err, "textmill-cli: " + c.message);
     EXPECT_EQ(read_file(out), c.out);
   }
   const Outcome o = cli({"comma-to-fixed", "--spec", dir.file("layout.txt"), dir.file("three.txt"),
                          dir.file("nowhere/out.txt")},
                         dir);
-  EXPECT_EQ(o.err, "Invalid Destination File\n");
+  EXPECT_EQ(o.err, "textmill-cli: Invalid Destination File (" + dir.file("nowhere/out.txt") +
+                       ": No such file or directory)\n");
 }
 
 }  // namespace

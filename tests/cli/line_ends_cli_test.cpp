@@ -77,13 +77,17 @@ TEST(CliLineEnds, LineUtilitiesTakeItAndByteCommandsRefuseIt) {
 
   const Outcome bad = run_cli({"tab-to-comma", "--line-ends=cr", "-", "-"}, dir);
   EXPECT_EQ(bad.status, 2);
-  EXPECT_EQ(bad.err,
-            "textmill-cli tab-to-comma: --line-ends takes auto, crlf or lf "
-            "(--line-ends=lf)\n");
+  EXPECT_EQ(
+      bad.err,
+      "textmill-cli: tab-to-comma: --line-ends takes auto, crlf or lf (--line-ends=lf)\n"
+      "Usage: textmill-cli tab-to-comma [--append] [--force] SOURCE DEST   ('-' for standard input "
+      "or output)\n"
+      "For more, try 'textmill-cli tab-to-comma --help'.\n");
   const Outcome split = run_cli({"split", "--line-ends=lf", "--length", "3", "-", "-"}, dir);
   EXPECT_EQ(split.status, 2);
-  EXPECT_EQ(split.err,
-            "textmill-cli split: --line-ends does not apply: this command reads bytes\n");
+  EXPECT_TRUE(split.err.starts_with(
+      "textmill-cli: split: --line-ends does not apply: this command reads bytes\nUsage: "))
+      << split.err;
 }
 
 }  // namespace

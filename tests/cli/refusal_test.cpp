@@ -105,7 +105,8 @@ const Refusal kRefusals[] = {
      "Destination and Source files must have different names.\n"},
     {"SameFileThroughALink", "ln -s dst lnk && \"$T\" tab-to-comma --append lnk dst", "dst",
      "Destination and Source files must have different names.\n"},
-    {"MissingSource", "\"$T\" tab-to-comma --append missing dst", "dst", "Invalid Source File.\n"},
+    {"MissingSource", "\"$T\" tab-to-comma --append missing dst", "dst",
+     "Invalid Source File. (missing: No such file or directory)\n"},
     {"NoDelimiter", "\"$T\" misc-to-comma --append --delimiter '' f dst", "dst",
      "Please specify the delimiter character(s).\n"},
     {"NoRecordCount", "\"$T\" combine-records --append --records 0 f dst", "dst",
@@ -156,7 +157,7 @@ TEST_P(CliRefusal, LeavesTheFileAsItWas) {
       "cd '" + dir.path().string() + "' && T='" + TEXTMILL_CLI + "' && " + r.script;
   const test::Outcome o = test::run_cli({"-c", script}, dir, "/dev/null", "/bin/sh");
   EXPECT_EQ(o.status, 1) << o.err;
-  EXPECT_EQ(o.err, r.message);
+  EXPECT_EQ(o.err, "textmill-cli: " + std::string(r.message));
   struct stat after {};
   ASSERT_EQ(::stat(watched.c_str(), &after) == 0, existed) << r.watched;
   if (existed) {

@@ -172,5 +172,34 @@ INSTANTIATE_TEST_SUITE_P(Methods, FaultInjection, ::testing::ValuesIn(kMethods),
                            return name;
                          });
 
+// --force with every write to the new file failing: the old DEST stays as it was, the
+// message names DEST, and no file is left beside it.
+TEST(ForceFault, AFailedWriteLeavesTheOldDestination) {
+  TempDir dir;
+  write_file(dir.file("in.txt"), "a\tb\r\nc\r\n");
+  for (const char* command : {"tab-to-comma", "wrap"}) {
+    SCOPED_TRACE(command);
+    write_file(dir.file("dest.txt"), "old\r\n");
+    std::vector<std::string> args = {command, "--force", dir.file("in.txt"), dir.file("dest.txt")};
+    if (std::string_view(command) == "wrap") args.insert(args.begin() + 1, {"--width", "9"});
+    setenv("LD_PRELOAD", TEXTMILL_FAULT_SHIM, 1);
+    setenv("TEXTMILL_FAIL_WRITE", "1:always", 1);
+    setenv("ASAN_OPTIONS", "detect_leaks=1:verify_asan_link_order=0", 1);
+    const Outcome o = test::run_cli(args, dir);
+    unsetenv("LD_PRELOAD");
+    unsetenv("TEXTMILL_FAIL_WRITE");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_TRUE(o.err.starts_with("textmill-cli: " + dir.file("dest.txt") + ": Input/output error"))
+        << o.err;
+    EXPECT_EQ(read_file(dir.file("dest.txt")), "old\r\n");
+    std::size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(
+             std::filesystem::path(dir.file("in.txt")).parent_path())) {
+      files += e.path().filename().string().starts_with("dest.txt") ? 1 : 0;
+    }
+    EXPECT_EQ(files, 1u);
+  }
+}
+
 }  // namespace
 }  // namespace textmill

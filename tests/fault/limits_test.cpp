@@ -86,7 +86,7 @@ TEST(RecordLimit, EndsTheRunNamingTheLineAndKeepsTheRecordsBefore) {
     args.push_back(dir.file("out.txt"));
     const Outcome o = test::run_cli(args, dir);
     EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(o.err, dir.file("in.txt") + ": " + c.message + "\n");
+    EXPECT_EQ(o.err, "textmill-cli: " + dir.file("in.txt") + ": " + c.message + "\n");
     EXPECT_EQ(read_file(dir.file("out.txt")), c.kept);
   }
 }
@@ -117,7 +117,7 @@ TEST(RecordLimit, AnEndlessSpecFileIsRefusedWithoutEatingMemory) {
   const Outcome fixed = test::run_cli(
       {"fixed-to-comma", "--spec", "/dev/zero", dir.file("in.txt"), dir.file("o1")}, dir);
   EXPECT_EQ(fixed.status, 1);
-  EXPECT_EQ(fixed.err, "Specification File is not valid.\n");
+  EXPECT_EQ(fixed.err, "textmill-cli: Specification File is not valid.\n");
   const Outcome reformat =
       test::run_cli({"reformat", "--spec", "/dev/zero", dir.file("in.txt"), dir.file("o2")}, dir);
   EXPECT_EQ(reformat.status, 1);
@@ -136,8 +136,10 @@ TEST(RecordLimit, DevZeroUnderAMemoryLimitEndsWithAMessage) {
     rlim_t memory;
     const char* told;
   } cases[] = {
-      {{"--max-record-size", "64M"}, rlim_t{1} << 30, "/dev/zero: Line 1 is longer than 67108864"},
-      {{}, rlim_t{512} << 20, "/dev/zero: Cannot allocate memory"},
+      {{"--max-record-size", "64M"},
+       rlim_t{1} << 30,
+       "textmill-cli: /dev/zero: Line 1 is longer than 67108864"},
+      {{}, rlim_t{512} << 20, "textmill-cli: /dev/zero: Cannot allocate memory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.told);
@@ -166,8 +168,8 @@ TEST(RecordLimit, AStopReachesARunReadingOneHugeLine) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   kill(pid, SIGINT);
   const Outcome o = test::wait_program(pid, dir);
-  EXPECT_EQ(o.status, 1);
-  EXPECT_EQ(o.err, "Stopped after 0 records; they are kept.\n");
+  EXPECT_EQ(o.status, 130);
+  EXPECT_EQ(o.err, "textmill-cli: Stopped after 0 records; they are kept.\n");
   EXPECT_EQ(read_file(dir.file("out.txt")), "");
 }
 

@@ -171,13 +171,18 @@ TEST(StopSignals, EndARunAtARecordBoundary) {
                                : test::spawn_program({"tab-to-comma", source, dest}, dir);
         std::uniform_int_distribution<long> when(
             0, std::chrono::duration_cast<std::chrono::microseconds>(whole_run).count());
+        // From the moment DEST exists: the handlers are in place by then. (A signal during
+        // a slow start, as under the sanitizers, would end the process before main.)
+        for (int i = 0; i < 500 && !std::filesystem::exists(dest); ++i) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(when(random)));
         kill(pid, sig);
         const Outcome o = test::wait_program(pid, dir);
         if (o.status == 0) continue;  // finished before the signal came
         ++stopped;
-        EXPECT_EQ(o.status, 1) << o.err;
-        EXPECT_TRUE(o.err.starts_with("Stopped after ")) << o.err;
+        EXPECT_EQ(o.status, 128 + sig) << o.err;
+        EXPECT_TRUE(o.err.starts_with("textmill-cli: Stopped after ")) << o.err;
         EXPECT_TRUE(file_is_prefix(wrap ? dir.file("wrapped.txt") : full, dest, "\r\n"));
       }
     }
@@ -217,8 +222,8 @@ TEST(StopSignals, ReachARunWaitingForAPipe) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     kill(pid, sig);
     const Outcome o = wait_or_kill(pid, dir);
-    EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(o.err, "Stopped before the source was opened; nothing written.\n");
+    EXPECT_EQ(o.status, 128 + sig);
+    EXPECT_EQ(o.err, "textmill-cli: Stopped before the source was opened; nothing written.\n");
     EXPECT_FALSE(std::filesystem::exists(dest));
   }
   for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
@@ -236,8 +241,8 @@ TEST(StopSignals, ReachARunWaitingForAPipe) {
       kill(pid, sig);
       const Outcome o = wait_or_kill(pid, dir);
       close(w);
-      EXPECT_EQ(o.status, 1);
-      EXPECT_EQ(o.err, "Stopped after 1 records; they are kept.\n");
+      EXPECT_EQ(o.status, 128 + sig);
+      EXPECT_EQ(o.err, "textmill-cli: Stopped after 1 records; they are kept.\n");
       EXPECT_EQ(read_file(dest), "\"a\",\"b\"\r\n");
     }
   }

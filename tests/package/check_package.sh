@@ -45,7 +45,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 check "Depends names libqt6widgets6 and libc6 ($depends)" \
   sh -c 'echo "$1" | grep -q libqt6widgets6 && echo "$1" | grep -q libc6' - "$depends"
 check "the package's version is the project's" \
-  sh -c '[ "$(dpkg-deb -f "$1" Version)" = "$("$2" --version | sed "s/.* //")" ]' - "$deb" "$bin/textmill-cli"
+  sh -c '[ "$(dpkg-deb -f "$1" Version)" = "$("$2" --version | sed -n "1s/.* //p")" ]' - "$deb" "$bin/textmill-cli"
 
 # textmill-cli from the unpacked root on a small job.
 out=$(printf 'a\tb\r\nc\td\r\n' | "$bin/textmill-cli" tab-to-comma - - | od -An -c | tr -s ' ')

@@ -173,7 +173,7 @@ TEST(CliReformat, AFailedReadOfTheFirstRecordIsReported) {
   Files f;
   const Outcome o = run_cli({"reformat", "--spec", f.spec, "/proc/self/mem", f.dst}, f.dir);
   EXPECT_EQ(o.status, 1);
-  EXPECT_EQ(o.err, "/proc/self/mem: Input/output error\n");
+  EXPECT_EQ(o.err, "textmill-cli: /proc/self/mem: Input/output error (line 1)\n");
   EXPECT_FALSE(std::filesystem::exists(f.dst));
 }
 
@@ -182,7 +182,7 @@ TEST(CliReformat, AppendsOnlyWhenAsked) {
   ASSERT_EQ(run_cli({"reformat", "--spec", f.spec, f.src, f.dst}, f.dir).status, 0);
   const Outcome refused = run_cli({"reformat", "--spec", f.spec, f.src, f.dst}, f.dir);
   EXPECT_EQ(refused.status, 1);
-  EXPECT_EQ(refused.err, f.dst +
+  EXPECT_EQ(refused.err, "textmill-cli: " + f.dst +
                              " is not empty.  OK to append?  To delete the file, choose Delete "
                              "from the File menu.\n(nothing written; give --append to add to "
                              "it)\n");
@@ -209,25 +209,26 @@ TEST(CliReformat, FailuresPrintTheMessageAndExitOne) {
   const Outcome missing =
       run_cli({"reformat", "--spec", f.dir.file("none.asc"), f.src, f.dst}, f.dir);
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.err, "Cannot read the spec file " + f.dir.file("none.asc") +
+  EXPECT_EQ(missing.err, "textmill-cli: Cannot read the spec file " + f.dir.file("none.asc") +
                              ": No such file or directory\n");
   EXPECT_FALSE(std::filesystem::exists(f.dst));
 
   write_file(f.spec, "1  Smith\t\tNumeric\r\n");
   const Outcome numeric = run_cli({"reformat", "--spec", f.spec, f.src, f.dst}, f.dir);
   EXPECT_EQ(numeric.status, 1);
-  EXPECT_EQ(numeric.err, "Non-numeric field in numeric designated field (Smith)\n");
+  EXPECT_EQ(numeric.err, "textmill-cli: Non-numeric field in numeric designated field (Smith)\n");
 
   write_file(f.spec, "1  Smith\t\t\r\n2  John\t\t\r\n9  x\t\t\r\n");
   const Outcome error = run_cli({"reformat", "--spec", f.spec, f.src, f.dir.file("o2")}, f.dir);
   EXPECT_EQ(error.status, 1);
   EXPECT_EQ(error.err,
-            "Error at source line 1, specification row 3: the Destination Lineup entry \"9  x\" "
+            "textmill-cli: Error at source line 1, specification row 3: the Destination Lineup "
+            "entry \"9  x\" "
             "names field 9, outside 1 to 4.\n");
 
   const Outcome same = run_cli({"reformat", "--spec", f.spec, f.src, f.src}, f.dir);
   EXPECT_EQ(same.status, 1);
-  EXPECT_EQ(same.err, "Destination and Source files must have different names.\n");
+  EXPECT_EQ(same.err, "textmill-cli: Destination and Source files must have different names.\n");
 }
 
 // A NUL in a field value does not cut a message short: stderr gets the bytes as they are.
@@ -237,9 +238,9 @@ TEST(CliReformat, MessagesShowAValueWithANulWhole) {
   write_file(f.spec, "1  a\t\tMASK=[0]\r\n2  x\t\tNumeric\r\n");
   const Outcome o = run_cli({"reformat", "--spec", f.spec, f.src, f.dst}, f.dir);
   EXPECT_EQ(o.status, 1);
-  EXPECT_EQ(o.err, std::string("Error in a\0b\nNon-numeric field in numeric designated field "
-                               "(x\0y)\n",
-                               65));
+  EXPECT_EQ(o.err, std::string("textmill-cli: Error in a\0b\ntextmill-cli: Non-numeric field in "
+                               "numeric designated field (x\0y)\n",
+                               93));
 }
 
 TEST(CliReformat, MaskErrorsAreToldAndTheRunGoesOn) {
@@ -247,7 +248,9 @@ TEST(CliReformat, MaskErrorsAreToldAndTheRunGoesOn) {
   write_file(f.spec, "1  Smith\t\tMASK=[0]\r\n2  John\t\t\r\n");
   const Outcome o = run_cli({"reformat", "--spec", f.spec, f.src, f.dst}, f.dir);
   EXPECT_EQ(o.status, 0);
-  EXPECT_EQ(o.err, "Error in Smith\nError in doe\nError in Roe\n");
+  EXPECT_EQ(
+      o.err,
+      "textmill-cli: Error in Smith\ntextmill-cli: Error in doe\ntextmill-cli: Error in Roe\n");
   EXPECT_EQ(read_file(f.dst), "\"\",\"John\",1200\r\n\"\",\"o'neil\",5\r\n\"\",\"Al\",12.5\r\n");
 }
 

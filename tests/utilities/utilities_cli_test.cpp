@@ -40,19 +40,21 @@ TEST(UtilitiesCli, SplitCutsBytesAndRefusesAnExistingDestination) {
   write_file(dir.file("empty"), "");
   const Outcome again = cli(dir, {"split", "--length", "10", dir.file("in"), dir.file("empty")});
   EXPECT_EQ(again.status, 1);
-  EXPECT_EQ(again.err, "Destination File is NOT empty.  Please delete destination file first.\n");
+  EXPECT_EQ(
+      again.err,
+      "textmill-cli: Destination File is NOT empty.  Please delete destination file first.\n");
   EXPECT_EQ(read_file(dir.file("empty")), "");
 
   const Outcome zero = cli(dir, {"split", "--length", "0", dir.file("in"), dir.file("z")});
   EXPECT_EQ(zero.status, 1);
-  EXPECT_EQ(zero.err, "The record length must be at least 1 character.\n");
+  EXPECT_EQ(zero.err, "textmill-cli: The record length must be at least 1 character.\n");
   EXPECT_EQ(cli(dir, {"split", "--length", "1x", dir.file("in"), dir.file("z")}).status, 2);
   EXPECT_EQ(cli(dir, {"split", dir.file("in"), dir.file("z")}).status, 2);
   EXPECT_FALSE(std::filesystem::exists(dir.file("z")));
 
   const Outcome missing = cli(dir, {"split", "--length", "3", dir.file("nope"), dir.file("z")});
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.err, dir.file("nope") + ": No such file or directory\n");
+  EXPECT_EQ(missing.err, "textmill-cli: " + dir.file("nope") + ": No such file or directory\n");
   EXPECT_FALSE(std::filesystem::exists(dir.file("z")));
 
   // Standard input to standard output.
@@ -70,12 +72,12 @@ TEST(UtilitiesCli, WrapReadsTheWidthAsTheWindowDoes) {
     SCOPED_TRACE(width);
     const Outcome o = cli(dir, {"wrap", "--width", width, dir.file("in"), dir.file("z")});
     EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(o.err, "Please specify number of characters per line.\n");
+    EXPECT_EQ(o.err, "textmill-cli: Please specify number of characters per line.\n");
   }
   EXPECT_FALSE(std::filesystem::exists(dir.file("z")));
   const Outcome same = cli(dir, {"wrap", "--width", "5", dir.file("in"), dir.file("IN")});
   EXPECT_EQ(same.status, 1);
-  EXPECT_EQ(same.err, "Please use different name for destination file.\n");
+  EXPECT_EQ(same.err, "textmill-cli: Please use different name for destination file.\n");
 }
 
 TEST(UtilitiesCli, SubstituteChecksItsStringsAndReportsAnEndlessLine) {
@@ -96,7 +98,7 @@ TEST(UtilitiesCli, SubstituteChecksItsStringsAndReportsAnEndlessLine) {
 
   const Outcome blank = cli(dir, {"substitute", "--from", "  ", "--to", "x", dir.file("in"), "-"});
   EXPECT_EQ(blank.status, 1);
-  EXPECT_EQ(blank.err, "Please specify FROM string.\n");
+  EXPECT_EQ(blank.err, "textmill-cli: Please specify FROM string.\n");
   EXPECT_EQ(cli(dir, {"substitute", "--from", "a", dir.file("in"), "-"}).status, 2);
 
   write_file(dir.file("grow"), "ab\r\n" + std::string(40, 'a') + "b\r\nab\r\n");
@@ -117,7 +119,7 @@ TEST(UtilitiesCli, CombineFilesAppendsInOrderAndAnExistingTargetNeedsAppend) {
 
   const Outcome exists = cli(dir, {"combine-files", "--into", target, dir.file("a")});
   EXPECT_EQ(exists.status, 1);
-  EXPECT_EQ(exists.err, target +
+  EXPECT_EQ(exists.err, "textmill-cli: " + target +
                             " is not empty.  OK to APPEND?\n(nothing written; give --append to "
                             "add to it)\n");
   write_file(dir.file("zero"), "");
@@ -135,7 +137,7 @@ TEST(UtilitiesCli, CombineFilesAppendsInOrderAndAnExistingTargetNeedsAppend) {
 
   const Outcome missing = cli(dir, {"combine-files", "--into", dir.file("new"), dir.file("nope")});
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.err, dir.file("nope") + ": No such file or directory\n");
+  EXPECT_EQ(missing.err, "textmill-cli: " + dir.file("nope") + ": No such file or directory\n");
   EXPECT_FALSE(std::filesystem::exists(dir.file("new")));
   EXPECT_EQ(cli(dir, {"combine-files", "--into", target}).status, 2);
 }
@@ -152,11 +154,13 @@ TEST(UtilitiesCli, CombineFilesUsesTheWorkFileBesideTheProgram) {
   EXPECT_EQ(read_file(dir.file("bin/WORKFILE.TXT")), "x\r\n");
   const Outcome again = cli(dir, {"combine-files", dir.file("a.txt")}, "/dev/null", program);
   EXPECT_EQ(again.status, 1);
-  EXPECT_EQ(again.err.substr(0, 41), "WORKFILE.TXT is not empty.  OK to APPEND?");
+  EXPECT_EQ(again.err.substr(0, 55), "textmill-cli: WORKFILE.TXT is not empty.  OK to APPEND?");
   const Outcome self = cli(dir, {"combine-files", "--append", dir.file("bin/../bin/WORKFILE.TXT")},
                            "/dev/null", program);
   EXPECT_EQ(self.status, 1);
-  EXPECT_EQ(self.err, "WORKFILE.TXT cannot be appended to itself.  Please select another file.\n");
+  EXPECT_EQ(
+      self.err,
+      "textmill-cli: WORKFILE.TXT cannot be appended to itself.  Please select another file.\n");
 }
 
 // A read that fails after a file was appended (the start of /proc/self/mem cannot be
@@ -169,7 +173,7 @@ TEST(UtilitiesCli, CombineFilesFailingPartWayLeavesTheTargetAsItWas) {
     const Outcome o = cli(dir, {"combine-files", "--append", "--into", dir.file(target),
                                 dir.file("a"), "/proc/self/mem"});
     EXPECT_EQ(o.status, 1) << target;
-    EXPECT_EQ(o.err, "/proc/self/mem: Input/output error\n") << target;
+    EXPECT_EQ(o.err, "textmill-cli: /proc/self/mem: Input/output error\n") << target;
   }
   EXPECT_EQ(read_file(dir.file("t")), "T\r\n");
   EXPECT_FALSE(std::filesystem::exists(dir.file("new")));
@@ -198,8 +202,8 @@ TEST(UtilitiesCli, CombineFilesStopsAtAWholeFile) {
     ::kill(pid, signal);
     const Outcome o = test::wait_program(pid, dir);
     ::close(fds[1]);
-    EXPECT_EQ(o.status, 1) << signal;
-    EXPECT_EQ(o.err, "Stopped after 1 of 3 files; they are kept, whole.\n") << signal;
+    EXPECT_EQ(o.status, 128 + signal) << signal;
+    EXPECT_EQ(o.err, "textmill-cli: Stopped after 1 of 3 files; they are kept, whole.\n") << signal;
     EXPECT_EQ(read_file(dir.file("t")), "T\r\nA\r\n") << signal;
   }
 }
