@@ -34,12 +34,10 @@ std::vector<std::string> read_all(const std::string& path, std::size_t block) {
   return out;
 }
 
-// The same lines taken in whole buffered blocks with a LineCursor, read_line only where
-// the buffer holds no whole line, as the runs of short lines take them.
-std::vector<std::string> read_in_blocks(const std::string& path, std::size_t block) {
-  LineReader r(block);
-  EXPECT_TRUE(r.open(path));
-  std::vector<std::string> out;
+// The rest of the lines taken in whole buffered blocks with a LineCursor, read_line only
+// where the buffer holds no whole line, as the runs of short lines take them. Returns the
+// bytes taken from the buffer.
+std::uint64_t take_in_blocks(LineReader& r, std::vector<std::string>& out) {
   std::string_view line;
   std::uint64_t bytes = 0;
   for (;;) {
@@ -56,6 +54,14 @@ std::vector<std::string> read_in_blocks(const std::string& path, std::size_t blo
     bytes += lines.size();
   }
   EXPECT_EQ(r.line_number(), out.size());
+  return bytes;
+}
+
+std::vector<std::string> read_in_blocks(const std::string& path, std::size_t block) {
+  LineReader r(block);
+  EXPECT_TRUE(r.open(path));
+  std::vector<std::string> out;
+  const std::uint64_t bytes = take_in_blocks(r, out);
   EXPECT_GE(r.position(), bytes);
   EXPECT_FALSE(r.error().has_value());
   return out;
@@ -115,21 +121,11 @@ std::vector<std::string> read_mode(const std::string& path, std::size_t block, L
   r.set_line_ends(ends);
   EXPECT_TRUE(r.open(path));
   std::vector<std::string> out;
+  // The first line by itself (Auto decides there), the rest from the buffer where it
+  // gives any.
   std::string_view line;
-  // Half the lines one by one, the rest from the buffer where it gives any.
-  while (out.size() % 2 == 0 ? r.read_line(line) : false) out.emplace_back(line);
-  for (;;) {
-    const std::string_view lines = r.buffered_lines();
-    if (lines.empty()) {
-      if (!r.read_line(line)) break;
-      out.emplace_back(line);
-      continue;
-    }
-    LineCursor cursor(lines);
-    while (cursor.next(line)) out.emplace_back(line);
-    r.take(cursor.used(), cursor.lines());
-  }
-  EXPECT_EQ(r.line_number(), out.size());
+  if (r.read_line(line)) out.emplace_back(line);
+  take_in_blocks(r, out);
   if (lf) *lf = r.lf_ends_lines();
   return out;
 }
