@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -48,12 +50,139 @@ volatile std::sig_atomic_t g_stop = 0;
 // The signal that stopped the run, kept when a reformat run clears g_stop to go on.
 volatile std::sig_atomic_t g_stop_signal = 0;
 
+// --quiet and --progress (see set_display).
+bool g_quiet = false;
+bool g_force_progress = false;
+
+// "12.3 MB": a byte count for the progress line.
+std::string byte_text(double bytes) {
+  static constexpr const char* kUnits[] = {"B", "KB", "MB", "GB", "TB"};
+  std::size_t unit = 0;
+  while (bytes >= 1000.0 && unit + 1 < std::size(kUnits)) {
+    bytes /= 1000.0;
+    ++unit;
+  }
+  char text[32];
+  std::snprintf(text, sizeof text, unit == 0 ? "%.0f %s" : "%.1f %s", bytes, kUnits[unit]);
+  return text;
+}
+
+// "1:05" or "1:02:05".
+std::string duration_text(double seconds) {
+  const auto s = static_cast<unsigned long long>(seconds + 0.5);
+  char text[32];
+  if (s >= 3600) {
+    std::snprintf(text, sizeof text, "%llu:%02llu:%02llu", s / 3600, s / 60 % 60, s % 60);
+  } else {
+    std::snprintf(text, sizeof text, "%llu:%02llu", s / 60, s % 60);
+  }
+  return text;
+}
+
+// The progress line on stderr of the run in progress; erased before any other message.
+class ProgressLine* g_progress_line = nullptr;
+
+// The one-line display of a run: records written, bytes read, percent and time left when
+// the source's size is known, throughput. Redrawn at most ten times a second; the clock
+// is read only every kCheckEvery records, so the loop pays one counter test a record.
+class ProgressLine {
+ public:
+  explicit ProgressLine(const LineReader* source)
+      : source_(source),
+        terminal_(::isatty(STDERR_FILENO) == 1),
+        shown_(!g_quiet && (terminal_ || g_force_progress)),
+        start_(Clock::now()),
+        last_draw_(start_) {
+    if (shown_) g_progress_line = this;
+  }
+  ProgressLine(const ProgressLine&) = delete;
+  ProgressLine& operator=(const ProgressLine&) = delete;
+  ~ProgressLine() {
+    erase();
+    if (g_progress_line == this) g_progress_line = nullptr;
+  }
+
+  void update(std::uint64_t records) {
+    records_ = records;
+    if (!shown_ || --countdown_ != 0) return;
+    countdown_ = kCheckEvery;
+    const Clock::time_point now = Clock::now();
+    if (drawn_ && now - last_draw_ < std::chrono::milliseconds(100)) return;
+    last_draw_ = now;
+    draw(now);
+  }
+
+  // Erases the line; the cursor ends at the start of the empty line.
+  void erase() {
+    if (!drawn_) return;
+    std::fputs("\r\033[K", stderr);
+    std::fflush(stderr);
+    drawn_ = false;
+  }
+
+  // The summary of a finished run, on a terminal only.
+  void summary() {
+    erase();
+    if (!shown_ || !terminal_) return;
+    const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
+    std::fprintf(stderr, "textmill-cli: %llu records in %.1f s\n",
+                 static_cast<unsigned long long>(records_), seconds);
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  static constexpr unsigned kCheckEvery = 1024;
+
+  void draw(Clock::time_point now) {
+    const double seconds = std::chrono::duration<double>(now - start_).count();
+    std::string line = "\r" + std::to_string(records_) + " records";
+    const std::uint64_t read = source_ != nullptr ? source_->position() : 0;
+    const std::uint64_t size = source_ != nullptr ? source_->size() : 0;
+    if (source_ != nullptr) line += ", " + byte_text(static_cast<double>(read)) + " read";
+    if (size > 0) {
+      const double fraction = std::min(1.0, static_cast<double>(read) / static_cast<double>(size));
+      char percent[16];
+      std::snprintf(percent, sizeof percent, ", %.0f%%", fraction * 100.0);
+      line += percent;
+      if (fraction > 0.0 && seconds > 0.0) {
+        line += ", " + duration_text(seconds * (1.0 - fraction) / fraction) + " left";
+      }
+    }
+    if (source_ != nullptr && seconds > 0.0) {
+      line += ", " + byte_text(static_cast<double>(read) / seconds) + "/s";
+    }
+    line += "\033[K";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+    drawn_ = true;
+  }
+
+  const LineReader* source_;
+  bool terminal_;
+  bool shown_;
+  bool drawn_ = false;
+  unsigned countdown_ = 1;  // the first record draws at once
+  std::uint64_t records_ = 0;
+  Clock::time_point start_;
+  Clock::time_point last_draw_;
+};
+
+void erase_progress_line() {
+  if (g_progress_line != nullptr) g_progress_line->erase();
+}
+
 // Stop becomes Ctrl-C: no question, the run ends at the next record boundary.
 class CliHost final : public RunHost {
  public:
-  void progress(std::uint64_t /*records*/) override {}
+  explicit CliHost(const LineReader* source = nullptr) : line_(source) {}
+  void progress(std::uint64_t records) override { line_.update(records); }
   bool stop_requested() override { return g_stop != 0; }
   bool confirm_stop() override { return true; }
+  // A finished run: the display gives way to the summary.
+  void finished() { line_.summary(); }
+
+ private:
+  ProgressLine line_;
 };
 
 // Source, destination and --append, as the standard windows take them.
@@ -221,6 +350,7 @@ int stopped_status() {
 }
 
 int stopped_after(std::uint64_t records) {
+  erase_progress_line();
   std::fprintf(stderr, "textmill-cli: Stopped after %llu records; they are kept.\n",
                static_cast<unsigned long long>(records));
   return stopped_status();
@@ -239,7 +369,7 @@ LineEnds g_line_ends = LineEnds::Auto;
 
 // Under --line-ends=auto, says on stderr when `in` (just opened) is read as an LF file.
 void note_line_ends(LineReader& in, const std::string& source) {
-  if (g_line_ends != LineEnds::Auto || in.at_end() || !in.lf_ends_lines()) return;
+  if (g_quiet || g_line_ends != LineEnds::Auto || in.at_end() || !in.lf_ends_lines()) return;
   std::fprintf(stderr,
                "textmill-cli: %s: its lines end with a line feed only; each line feed is read "
                "as the end of a line (--line-ends=lf; --line-ends=crlf reads them as data).\n",
@@ -354,9 +484,10 @@ int run_files(const FileArgs& f, const Runner& run, const Texts& texts = {},
   } else if (!dest.open_append(replacement ? replacement->path() : f.dest)) {
     throw Failure{with_reason("Invalid Destination File.", f.dest, dest.error())};
   }
-  CliHost host;
+  CliHost host(&source);
   const int status = run_outcome(run(source, dest, host), &source, replacement);
   if (check_end) check_end();
+  if (status == kOk) host.finished();
   if (replacement && status == kOk) replacement->commit(dest);
   return status;
 }
@@ -580,7 +711,7 @@ int comma_to_fixed(std::span<const std::string> args) {
     dest.close();
     throw Failure{with_reason("Invalid Source File", f.source, source.error())};
   }
-  CliHost host;
+  CliHost host(&source);
   const CommaToFixedResult r = run_comma_to_fixed(source, dest, layout, host);
   if (r.failure == LayoutEnd::TooManyFields) throw Failure{std::string(kIncompatibleFieldCount)};
   if (r.run.last_error) throw Failure{failure_text(*r.run.last_error, &source, replacement)};
@@ -641,7 +772,7 @@ RunResult run_line_utility_files(const std::string& source, const std::string& d
   }
   if (force && dest != "-") replacement.emplace(dest);
   open_new_dest(out, dest, replacement);
-  CliHost host;
+  CliHost host(&in);
   return run_line_utility(in, out, utility, host);
 }
 
@@ -802,6 +933,20 @@ const Command kCommands[] = {
 
 std::span<const Command> commands() {
   return kCommands;
+}
+
+void take_display_options(std::vector<std::string>& args) {
+  for (auto a = args.begin(); a != args.end() && *a != "--";) {
+    if (*a == "--quiet") {
+      g_quiet = true;
+    } else if (*a == "--progress") {
+      g_force_progress = true;
+    } else {
+      ++a;
+      continue;
+    }
+    a = args.erase(a);
+  }
 }
 
 void take_record_limit(std::vector<std::string>& args) {

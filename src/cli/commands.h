@@ -38,6 +38,11 @@ struct Command {
 
 [[nodiscard]] std::span<const Command> commands();
 
+// Takes --progress and --quiet out of a command's arguments, wherever they stand before
+// "--". The progress line shows on a terminal unless --quiet; --progress shows it on any
+// stderr; --quiet also silences the notes and the summary.
+void take_display_options(std::vector<std::string>& args);
+
 // Takes --max-record-size SIZE out of a command's arguments, wherever it stands, and
 // sets the longest line or record the run takes (SIZE in bytes, or with K, M or G).
 void take_record_limit(std::vector<std::string>& args);

@@ -50,7 +50,12 @@ void print_overview(std::FILE* to) {
                "A stop signal ends a run at a record boundary; what was written stays.\n"
                "Every command takes --max-record-size SIZE (bytes, or with K, M or G): the\n"
                "longest line, joined record, group or split record it reads; 1G unless\n"
-               "given. A longer one ends the run with a message naming its line.\n");
+               "given. A longer one ends the run with a message naming its line.\n"
+               "\nWhen stderr is a terminal, a run shows a progress line there (records\n"
+               "written, bytes read, percent and time left when the source size is known,\n"
+               "throughput), erased at the end, then a summary line (records, time).\n"
+               "  --progress  show the progress line even when stderr is not a terminal\n"
+               "  --quiet     no progress line, no summary, no notes (errors still show)\n");
 }
 
 // The usage's options, each with the word for its value when it takes one ("--spec
@@ -171,6 +176,7 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     try {
       if (!usage_error.empty()) throw UsageError{usage_error};
+      take_display_options(rest);
       take_record_limit(rest);
       return c.run(rest);
     } catch (const UsageError& e) {
