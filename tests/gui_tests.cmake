@@ -1,11 +1,17 @@
 # The GUI tests: real widgets on the offscreen platform, boxes answered by a script.
 find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
 
+# The scripted platform and helpers, built once for both GUI test programs. The
+# QApplication environment registers itself from a static object, so it stays an object
+# library (a static one would let the linker drop it).
+add_library(textmill_gui_test_support STATIC gui/scripted_platform.cpp)
+target_link_libraries(textmill_gui_test_support PUBLIC textmill_test_support textmill_gui
+  Qt6::Test GTest::gtest)
+add_library(textmill_gui_environment OBJECT gui/gui_environment.cpp)
+target_link_libraries(textmill_gui_environment PUBLIC textmill_gui GTest::gtest)
+
 textmill_test(gui_tests
   SOURCES
-    test_support.cpp
-    gui/gui_environment.cpp
-    gui/scripted_platform.cpp
     gui/platform_test.cpp
     gui/tool_window_test.cpp
     gui/mdiform_test.cpp
@@ -21,19 +27,16 @@ textmill_test(gui_tests
     gui/fixedtxt_test.cpp
     gui/asciiform_test.cpp
     gui/line_ends_test.cpp
-  LIBS textmill_gui Qt6::Test)
+  LIBS textmill_gui_test_support textmill_gui_environment textmill_gui Qt6::Test)
 add_dependencies(gui_tests textmill-cli)
 
 # The file utilities' windows.
 textmill_test(utilities_gui_tests
   SOURCES
-    test_support.cpp
-    gui/gui_environment.cpp
-    gui/scripted_platform.cpp
     gui/utility_windows_test.cpp
     gui/splitform_test.cpp
     gui/wrapform_test.cpp
     gui/substitution_test.cpp
     gui/combine_test.cpp
-  LIBS textmill_gui Qt6::Test)
+  LIBS textmill_gui_test_support textmill_gui_environment textmill_gui Qt6::Test)
 add_dependencies(utilities_gui_tests textmill-cli)

@@ -1,5 +1,6 @@
-// The compiled plan against the cells read afresh for every record (fuzz/reformat_plain.h):
-// the same records, the same mask errors, the same stop at the same row.
+// The compiled plan against the cells read afresh for every record (reformat_plain.h,
+// shared with the fuzz targets): the same records, the same mask errors, the same stop at
+// the same row.
 
 #include <gtest/gtest.h>
 
@@ -7,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "../../fuzz/reformat_plain.h"
 #include "reformat/reformat_run.h"
+#include "reformat_plain.h"
 
 namespace textmill {
 namespace {
