@@ -12,12 +12,15 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
-#include "delimited/tab_to_comma.h"
 #include "shell/program_values.h"
 #include "test_support.h"
 
@@ -275,27 +278,45 @@ TEST(CliUsage, HelpAndWrongCommandLines) {
   EXPECT_EQ(run_cli({"tab-to-comma", "--bogus", "a", "b"}, dir).status, 2);
 }
 
-// Ctrl-C while the CLI waits on a pipe ends the run; the records already converted
-// are kept, whole.
+// Ctrl-C while the CLI waits on a pipe ends the run; the records converted so far are
+// kept, whole, and the message counts them.
 TEST(CliTabToComma, InterruptKeepsTheRecordsSoFar) {
   TempDir dir;
+  const std::string out = dir.file("out");
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
-  pid_t pid = test::spawn_program({"tab-to-comma", "-", dir.file("out")}, dir, "", fds[0]);
+  const pid_t pid = test::spawn_program({"tab-to-comma", "-", out}, dir, "", fds[0]);
   ::close(fds[0]);
-  const std::string lines = "a\tb\r\nc\r\n";
-  ASSERT_EQ(::write(fds[1], lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
-  // Wait until the CLI has created its destination, then until it has read the lines.
-  for (int i = 0; i < 500 && !std::filesystem::exists(dir.file("out")); ++i) {
+  // More than one output buffer holds, so records reach the file while the pipe stays
+  // open; the write end is kept open, so the CLI then waits for more.
+  std::string lines;
+  std::string want;
+  for (int i = 0; want.size() < (std::size_t{600} << 10); ++i) {
+    lines += "r" + std::to_string(i) + "\tx\r\n";
+    want += "\"r" + std::to_string(i) + "\",\"x\"\r\n";
+  }
+  for (std::size_t at = 0; at < lines.size();) {
+    const ssize_t n = ::write(fds[1], lines.data() + at, lines.size() - at);
+    ASSERT_GT(n, 0);
+    at += static_cast<std::size_t>(n);
+  }
+  // Records on disk: the run is under way and past its signal handlers.
+  std::error_code ec;
+  for (int i = 0; i < 3000 && std::filesystem::file_size(out, ec) == 0; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const std::uintmax_t seen = std::filesystem::file_size(out, ec);
+  ASSERT_GT(seen, 0u) << "no record reached the file";
   kill(pid, SIGINT);
-  Outcome o = test::wait_program(pid, dir);
+  const Outcome o = test::wait_program(pid, dir);
   ::close(fds[1]);
   EXPECT_EQ(o.status, 130);
-  EXPECT_NE(o.err.find("Stopped after 2 records"), std::string::npos) << o.err;
-  EXPECT_EQ(read_file(dir.file("out")), "\"a\",\"b\"\r\n\"c\"\r\n");
+  const std::string got = read_file(out);
+  EXPECT_GE(got.size(), seen);
+  ASSERT_TRUE(want.starts_with(got) && got.ends_with("\r\n")) << "not whole records";
+  const auto records = std::count(got.begin(), got.end(), '\n');
+  EXPECT_EQ(o.err, "textmill-cli: Stopped after " + std::to_string(records) +
+                       " records; they are kept.\n");
 }
 
 // A quoted field still open at the end of the source: every method that splits records
@@ -359,26 +380,64 @@ TEST(CliDelimited, AReadFailureInsideAJoinedFieldIsAReadFailure) {
   }
 }
 
-// Large inputs: one 100 MB line and a million empty lines both convert exactly.
+// `path` holds `pieces` one after the other, each a literal block repeated so many
+// times; read a block at a time, so the expected bytes are never built whole.
+::testing::AssertionResult file_holds(
+    const std::string& path, const std::vector<std::pair<std::string, std::size_t>>& pieces) {
+  std::ifstream in(path, std::ios::binary);
+  std::string got;
+  std::uint64_t at = 0;
+  for (const auto& [block, times] : pieces) {
+    got.resize(block.size());
+    for (std::size_t i = 0; i < times; ++i) {
+      if (!in.read(got.data(), static_cast<std::streamsize>(got.size())) || got != block) {
+        return ::testing::AssertionFailure() << "differs in the block at byte " << at;
+      }
+      at += block.size();
+    }
+  }
+  if (in.peek() != std::char_traits<char>::eof()) {
+    return ::testing::AssertionFailure() << "more than the " << at << " bytes expected";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+std::string repeated(std::string_view unit, std::size_t times) {
+  std::string s;
+  s.reserve(unit.size() * times);
+  for (std::size_t i = 0; i < times; ++i) s += unit;
+  return s;
+}
+
+// Large inputs: one 100 MB line (a 50 MB field, then many short ones) and a million
+// empty lines both convert exactly.
 TEST(CliTabToComma, HugeLineAndManyEmptyLines) {
   TempDir dir;
   {
-    std::string big(100u << 20, 'x');
-    big[50u << 20] = '\t';
+    constexpr std::size_t kBlocks = 800;    // of 64 KB: the long field
+    constexpr std::size_t kGroups = 12800;  // of 1024 short fields
+    const std::string xs(std::size_t{64} << 10, 'x');
+    const std::string shorts = repeated("abc\t", 1024);
+    std::string big;
+    big.reserve(kBlocks * xs.size() + 1 + kGroups * shorts.size());
+    for (std::size_t i = 0; i < kBlocks; ++i) big += xs;
+    big += '\t';
+    for (std::size_t i = 0; i < kGroups; ++i) big += shorts;
     write_file(dir.file("big"), big);
+    big = std::string();
     Outcome o = run_cli({"tab-to-comma", dir.file("big"), dir.file("big.out")}, dir);
     ASSERT_EQ(o.status, 0) << o.err;
-    std::string want;
-    tab_line_to_record(big, want);
-    want += "\r\n";
-    EXPECT_TRUE(read_file(dir.file("big.out")) == want);
+    // The last tab ends the line's last field and adds no empty one.
+    EXPECT_TRUE(file_holds(
+        dir.file("big.out"),
+        {{"\"", 1}, {xs, kBlocks}, {"\"", 1}, {repeated(",\"abc\"", 1024), kGroups}, {"\r\n", 1}}));
   }
   std::string empties;
   for (int i = 0; i < 1'000'000; ++i) empties += "\r\n";
   write_file(dir.file("empty"), empties);
   Outcome o = run_cli({"tab-to-comma", dir.file("empty"), dir.file("empty.out")}, dir);
   ASSERT_EQ(o.status, 0) << o.err;
-  EXPECT_TRUE(read_file(dir.file("empty.out")) == empties);
+  EXPECT_TRUE(file_holds(dir.file("empty.out"), {{"\r\n", 1'000'000}}));
 }
 
 // Every option that takes a value takes it after '=' as well as in the next argument,

@@ -2,7 +2,9 @@
 // What the fault tests share: the commands they run, where those commands' records end,
 // and the checks that a destination holds whole records only.
 
+#include <initializer_list>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +21,43 @@ struct Method {
   std::string_view record_end;    // what ends every record ...
   std::size_t record_size = 0;    // ... or its fixed size with CR LF (split)
 };
+
+// Every command that writes records, with the small specs write_spec_files() makes.
+inline const Method kWriters[] = {
+    {"tab-to-comma", {"tab-to-comma"}, false, "\r\n"},
+    {"misc-to-comma", {"misc-to-comma", "--delimiter", ","}, false, "\r\n"},
+    {"comma-to-vertical", {"comma-to-vertical"}, false, "\r\n\r\n"},
+    {"vertical-to-comma", {"vertical-to-comma"}, false, "\r\n"},
+    {"html-table", {"html-table"}, false, "</TR>\r\n"},
+    {"combine-records", {"combine-records", "--records", "3"}, true, "\r\n"},
+    {"fixed-to-comma", {"fixed-to-comma", "--spec", "@extract.txt"}, false, "\r\n"},
+    {"comma-to-fixed", {"comma-to-fixed", "--spec", "@layout.txt"}, true, "\r\n"},
+    {"fixed-restructure", {"fixed-restructure", "--spec", "@restr.txt"}, false, "\r\n"},
+    {"reformat", {"reformat", "--spec", "@spec.asc"}, true, "\r\n"},
+    {"split", {"split", "--length", "50"}, true, "", 52},
+    {"wrap", {"wrap", "--width", "30"}, true, "\r\n"},
+    {"substitute", {"substitute", "--from", "a", "--to", "AA"}, true, "\r\n"},
+};
+
+// The spec files the "@" arguments of kWriters name, in `dir`.
+inline void write_spec_files(const TempDir& dir) {
+  write_file(dir.file("extract.txt"), "1,5\r\n6,5\r\n");
+  write_file(dir.file("layout.txt"), "6,L\r\n4,R\r\n");
+  write_file(dir.file("restr.txt"), "4,Z|9,2\r\n10,L|1,8\r\n");
+  write_file(dir.file("spec.asc"), "2  b\t\t\r\n1  a\t\t\r\n");
+}
+
+// The entries of kWriters with these names, in the order given.
+inline std::vector<Method> writers(std::initializer_list<std::string_view> names) {
+  std::vector<Method> chosen;
+  for (const std::string_view name : names) {
+    for (const Method& m : kWriters) {
+      if (m.name == name) chosen.push_back(m);
+    }
+  }
+  if (chosen.size() != names.size()) throw std::logic_error("a name kWriters does not have");
+  return chosen;
+}
 
 // The command line of `m` from `source` to `dest`.
 inline std::vector<std::string> command(const Method& m, const TempDir& dir,

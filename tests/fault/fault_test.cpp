@@ -25,14 +25,10 @@ using test::whole_prefix;
 using test::whole_records_with_a_gap;
 using test::write_file;
 
-const Method kMethods[] = {
-    {"tab-to-comma", {"tab-to-comma"}, false, "\r\n"},
-    {"comma-to-vertical", {"comma-to-vertical"}, false, "\r\n\r\n"},
-    {"combine-records", {"combine-records", "--records", "3"}, true, "\r\n"},
-    {"split", {"split", "--length", "50"}, true, "", 52},
-    {"wrap", {"wrap", "--width", "30"}, true, "\r\n"},
-    {"substitute", {"substitute", "--from", "a", "--to", "AA"}, true, "\r\n"},
-};
+// The faults are tried on commands of every kind of run: line by line, in records over
+// lines, in groups, in bytes, with and without a stop at the first failure.
+const std::vector<Method> kMethods = test::writers(
+    {"tab-to-comma", "comma-to-vertical", "combine-records", "split", "wrap", "substitute"});
 
 // Each failure plan with and without the reader's and the writer's helper threads.
 struct Plan {

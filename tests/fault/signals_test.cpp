@@ -32,32 +32,12 @@ using test::read_file;
 using test::TempDir;
 using test::write_file;
 
-// Every command that writes records, with small specs of its own.
-const Method kWriters[] = {
-    {"tab-to-comma", {"tab-to-comma"}, false, "\r\n"},
-    {"misc-to-comma", {"misc-to-comma", "--delimiter", ","}, false, "\r\n"},
-    {"comma-to-vertical", {"comma-to-vertical"}, false, "\r\n\r\n"},
-    {"vertical-to-comma", {"vertical-to-comma"}, false, "\r\n"},
-    {"html-table", {"html-table"}, false, "</TR>\r\n"},
-    {"combine-records", {"combine-records", "--records", "3"}, true, "\r\n"},
-    {"fixed-to-comma", {"fixed-to-comma", "--spec", "@extract.txt"}, false, "\r\n"},
-    {"comma-to-fixed", {"comma-to-fixed", "--spec", "@layout.txt"}, true, "\r\n"},
-    {"fixed-restructure", {"fixed-restructure", "--spec", "@restr.txt"}, false, "\r\n"},
-    {"reformat", {"reformat", "--spec", "@spec.asc"}, true, "\r\n"},
-    {"split", {"split", "--length", "50"}, true, "", 52},
-    {"wrap", {"wrap", "--width", "30"}, true, "\r\n"},
-    {"substitute", {"substitute", "--from", "a", "--to", "AA"}, true, "\r\n"},
-};
-
 class FileSizeLimit : public ::testing::TestWithParam<Method> {
  protected:
   static void SetUpTestSuite() {
     dir_ = new TempDir;
     write_file(dir_->file("source.txt"), test::source_text(std::size_t{1300} << 10, 3));
-    write_file(dir_->file("extract.txt"), "1,5\r\n6,5\r\n");
-    write_file(dir_->file("layout.txt"), "6,L\r\n4,R\r\n");
-    write_file(dir_->file("restr.txt"), "4,Z|9,2\r\n10,L|1,8\r\n");
-    write_file(dir_->file("spec.asc"), "2  b\t\t\r\n1  a\t\t\r\n");
+    test::write_spec_files(*dir_);
   }
   static void TearDownTestSuite() {
     delete dir_;
@@ -105,7 +85,7 @@ TEST_P(FileSizeLimit, EndsWithWholeRecordsAndSaysSo) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Writers, FileSizeLimit, ::testing::ValuesIn(kWriters),
+INSTANTIATE_TEST_SUITE_P(Writers, FileSizeLimit, ::testing::ValuesIn(test::kWriters),
                          [](const auto& info) {
                            std::string name = info.param.name;
                            std::erase(name, '-');

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "reformat/reformat_run.h"
 #include "test_support.h"
 
 namespace textmill {
@@ -44,33 +48,69 @@ TEST(FormatKind, NamesAreExactExceptTheMaskPrefix) {
   for (const auto& [cell, kind] : cases) EXPECT_EQ(format_kind(cell), kind) << cell;
 }
 
-TEST(FormatList, BuiltInEntriesThenFormatsTxtLines) {
-  const std::vector<std::string> builtin = {"(none)",
-                                            "Customize",
-                                            "Upper Case",
-                                            "Lower Case",
-                                            "Proper Case",
-                                            "Left Trim",
-                                            "Right Trim",
-                                            "All Trim",
-                                            "Alpha",
-                                            "Numeric",
-                                            "Truncate",
-                                            "Blank",
-                                            "mm/dd/yy",
-                                            "mmddyy",
-                                            "yymmdd",
-                                            "#0.00",
-                                            "#,##0.00",
-                                            "Decimalize",
-                                            ""};
+// The format list is what the editor offers for a Format cell. Each entry named for an
+// effect must have that effect once picked into a cell (a misspelt name would fall
+// through to general formatting and leave values as they are), the entries that open a
+// prompt must be there, and the lines of Formats.txt follow the built-in entries in their
+// order and work as patterns.
+TEST(FormatList, EveryEntryDoesWhatItIsCalled) {
+  struct Effect {
+    std::string value;
+    bool unquoted;        // how the source field was written
+    std::string written;  // the output field
+  };
+  const std::map<std::string, Effect> effects = {
+      {"Upper Case", {"mIx", false, "\"MIX\""}},
+      {"Lower Case", {"mIx", false, "\"mix\""}},
+      {"Proper Case", {"o'NEIL jr.", false, "\"O'Neil Jr.\""}},
+      {"Left Trim", {"  a  ", false, "\"a  \""}},
+      {"Right Trim", {"  a  ", false, "\"  a\""}},
+      {"All Trim", {"  a   b  ", false, "\"a b\""}},
+      {"Alpha", {"12", true, "\"12\""}},
+      {"Numeric", {"12.50", false, "12.50"}},
+      {"Blank", {"abc", false, "\"\""}},
+      {"mm/dd/yy", {"5/10/97", false, "\"05/10/97\""}},
+      {"mmddyy", {"5/10/97", false, "\"051097\""}},
+      {"yymmdd", {"5/10/97", false, "\"970510\""}},
+      {"#0.00", {".5", false, "\"0.50\""}},
+      {"#,##0.00", {"1234567.891", false, "\"1,234,567.89\""}},
+      {"Decimalize", {"1234", false, "\"12.34\""}},
+      // The lines of Formats.txt below.
+      {"0.000", {"2", false, "\"2.000\""}},
+      {"MASK=[2][1]", {"ab", false, "\"ba\""}},
+      {"mm-yy", {"5/10/97", false, "\"05-97\""}},
+  };
+  // Picking these opens a prompt or empties the cell; they never act as themselves.
+  const std::vector<std::string> prompts = {"(none)", "Customize", "Truncate", ""};
+
   test::TempDir dir;
   const std::string program_dir = dir.path().string() + "/";
-  EXPECT_EQ(format_list(program_dir), builtin) << "a missing Formats.txt adds nothing";
-  test::write_file(dir.file("Formats.txt"), "dd-mmm-yyyy\r\n#,##0\rMASK=[1]\r\n");
-  std::vector<std::string> want = builtin;
-  want.insert(want.end(), {"dd-mmm-yyyy", "#,##0", "MASK=[1]"});
-  EXPECT_EQ(format_list(program_dir), want);
+  const std::vector<std::string> builtin = format_list(program_dir);
+  test::write_file(dir.file("Formats.txt"), "0.000\r\nMASK=[2][1]\rmm-yy\r\n");
+  const std::vector<std::string> list = format_list(program_dir);
+  ASSERT_EQ(list.size(), builtin.size() + 3) << "one entry per line of Formats.txt";
+  EXPECT_TRUE(std::equal(builtin.begin(), builtin.end(), list.begin()));
+  EXPECT_EQ(std::vector<std::string>(list.end() - 3, list.end()),
+            (std::vector<std::string>{"0.000", "MASK=[2][1]", "mm-yy"}));
+
+  std::set<std::string> seen;
+  for (const std::string& entry : list) {
+    SCOPED_TRACE(entry);
+    seen.insert(entry);
+    if (std::find(prompts.begin(), prompts.end(), entry) != prompts.end()) continue;
+    const auto effect = effects.find(entry);
+    ASSERT_NE(effect, effects.end()) << "an entry whose effect nobody checks";
+    Snapshot s;
+    s.rows.push_back({"", "", entry});
+    const Plan plan(s);
+    SourceFields fields;
+    fields.add(effect->second.value, effect->second.unquoted);
+    std::string record;
+    EXPECT_EQ(plan.build(fields, record, nullptr).status, Plan::Status::Ok);
+    EXPECT_EQ(record, effect->second.written);
+  }
+  for (const auto& [entry, effect] : effects) EXPECT_TRUE(seen.count(entry)) << entry << " missing";
+  for (const std::string& entry : prompts) EXPECT_TRUE(seen.count(entry)) << entry << " missing";
 }
 
 TEST(LetterCase, ProperCaseCapitalisesAfterCodesBelow48) {
