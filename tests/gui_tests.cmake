@@ -14,6 +14,7 @@ textmill_test(gui_tests
   SOURCES
     gui/platform_test.cpp
     gui/tool_window_test.cpp
+    gui/shared_run_test.cpp
     gui/mdiform_test.cpp
     gui/tabform_test.cpp
     gui/layout_test.cpp

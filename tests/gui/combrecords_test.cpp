@@ -210,15 +210,6 @@ TEST_F(CombrecordsTest, StopEndsTheRunAfterTheCurrentGroup) {
   }
 }
 
-TEST_F(CombrecordsTest, AFailingWriteIsReportedAfterTheRun) {
-  write_file(dir.file("in.txt"), counted_lines(10));
-  int busy_during_report = -1;
-  platform.answer(BoxAnswer::Ok, [&] { busy_during_report = platform.busy_depth; });
-  execute_with(window.get(), dir.file("in.txt"), "/dev/full");
-  EXPECT_EQ(platform.boxes, std::vector<ShownBox>{exclamation("No space left on device")});
-  EXPECT_EQ(busy_during_report, 0);
-}
-
 TEST_F(CombrecordsTest, WritesTheCommandLinesBytesWithEveryByteValue) {
   // Lines are joined exactly as they are: every byte value but CR comes through.
   const std::string bytes = all_bytes_but_cr();

@@ -183,38 +183,6 @@ TEST_P(FixedWindows, SameFileIsRefusedAndOpenFailuresHaveTheWindowsTexts) {
   EXPECT_EQ(platform.busy_sets, 0);
 }
 
-TEST_P(FixedWindows, AFailingWriteIsReportedAfterTheRun) {
-  int busy_during_report = -1;
-  platform.answer(BoxAnswer::Ok, [&] { busy_during_report = platform.busy_depth; });
-  execute(dir.file("spec.txt"), dir.file("in.txt"), "/dev/full");
-  // Conv2fix ends at the failure; the others go on, and say that records are missing.
-  const bool stops = GetParam().name == std::string("Conv2fix");
-  EXPECT_EQ(platform.boxes, std::vector<ShownBox>{exclamation(
-                                stops ? "No space left on device"
-                                      : "No space left on device\n\nSome records could not be "
-                                        "written and are missing from the destination file.")});
-  EXPECT_EQ(busy_during_report, 0);
-}
-
-TEST_P(FixedWindows, StopThenYesKeepsTheRecordsWritten) {
-  std::string source;
-  for (int i = 0; i < 10; ++i) source += GetParam().source;
-  write_file(dir.file("in.txt"), source);
-  platform.on_yield = [&](int n) {
-    if (n == 1) click(window.get(), "Stopbutton");
-  };
-  platform.answer(BoxAnswer::No);
-  platform.answer(BoxAnswer::Yes);
-  execute(dir.file("spec.txt"), dir.file("in.txt"), dir.file("out.txt"));
-  platform.on_yield = nullptr;
-  EXPECT_EQ(platform.boxes, std::vector<ShownBox>(2, stop_question()));
-  // The question after the first record, and again after the second.
-  const std::string first_two = GetParam().output;
-  EXPECT_EQ(read_file(dir.file("out.txt")), first_two);
-  EXPECT_EQ(status(), QStringLiteral("2"));
-  EXPECT_EQ(platform.busy_depth, 0);
-}
-
 INSTANTIATE_TEST_SUITE_P(Windows, FixedWindows, testing::ValuesIn(kinds()),
                          [](const testing::TestParamInfo<Kind>& info) {
                            return std::string(info.param.name);

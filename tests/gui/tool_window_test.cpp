@@ -1,5 +1,6 @@
 // The shared behaviour of the standard tool window, driven through Tabform: the
-// Execute checks, Browse, the run with its counter, Stop and Close, and the report.
+// Execute checks, Browse, the counter, the time-sliced run and runs meeting each other.
+// What every window's run shares (Stop, Close, a failing write) is shared_run_test.cpp.
 
 #include <unistd.h>
 
@@ -289,22 +290,6 @@ TEST_F(ToolWindowTest, ALongRunYieldsInSlicesWithTheBusyPointerSetOnce) {
   EXPECT_EQ(platform.busy_sets, 1);
 }
 
-TEST_F(ToolWindowTest, StopThenNoAsksAgainAfterTheNextLineAndYesKeepsTheOutput) {
-  write_file(dir.file("in.txt"), numbered_lines(1000));
-  platform.on_yield = [&](int n) {
-    if (n == 1) click(window.get(), "Stopbutton");
-  };
-  platform.answer(BoxAnswer::No);
-  platform.answer(BoxAnswer::Cancel);
-  platform.answer(BoxAnswer::Yes);
-  files(dir.file("in.txt"), dir.file("out.txt"));
-  execute();
-  EXPECT_EQ(platform.boxes, std::vector<ShownBox>(3, stop_question()));
-  EXPECT_TRUE(holds_records(read_file(dir.file("out.txt")), 3));
-  EXPECT_EQ(status(), QStringLiteral("3"));
-  EXPECT_EQ(platform.busy_depth, 0);
-}
-
 TEST_F(ToolWindowTest, StopPressedBeforeExecuteIsForgotten) {
   write_file(dir.file("in.txt"), numbered_lines(5));
   click(window.get(), "Stopbutton");
@@ -341,20 +326,6 @@ TEST_F(ToolWindowTest, StatusboxKeepsThePreviousCountUntilARecordIsWritten) {
   EXPECT_EQ(at_yield.front(), QStringLiteral("1"));
   EXPECT_EQ(status(), QStringLiteral("2"));
   EXPECT_EQ(read_file(dir.file("out.txt")), numbered_records(3) + numbered_records(2));
-}
-
-TEST_F(ToolWindowTest, AFailingWriteIsReportedAfterTheRunWithTheNormalPointer) {
-  write_file(dir.file("in.txt"), numbered_lines(10));
-  int busy_during_report = -1;
-  platform.answer(BoxAnswer::Ok, [&] { busy_during_report = platform.busy_depth; });
-  files(dir.file("in.txt"), "/dev/full");
-  execute();
-  // The run went on past the failed writes: the box says that records are missing.
-  EXPECT_EQ(platform.boxes, std::vector<ShownBox>{
-                                exclamation("No space left on device\n\nSome records could not be "
-                                            "written and are missing from the destination file.")});
-  EXPECT_EQ(busy_during_report, 0);
-  EXPECT_EQ(status(), QStringLiteral("10"));
 }
 
 TEST_F(ToolWindowTest, ExecuteDuringItsOwnRunIsIgnored) {

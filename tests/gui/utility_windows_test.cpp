@@ -1,7 +1,7 @@
 // What Split-up File, Text Wrapping and String Substitution share, run against each:
 // their controls and captions, the file-name checks with their focus, the refusal of
-// any existing destination, Browse with its filter, the plain failure box, Stop, and
-// their entries in the Methods menu.
+// any existing destination, Browse with its filter, the plain failure box, and their
+// entries in the Methods menu.
 
 #include <QAction>
 #include <QApplication>
@@ -252,41 +252,6 @@ TEST_P(UtilityWindowTest, BrowseOffersAllFilesAndCancelChangesNothing) {
   }
   EXPECT_EQ(platform.dialog_filters, std::vector<QString>(4, QStringLiteral("All(*.*)|*.*")));
   EXPECT_TRUE(platform.boxes.empty());
-}
-
-TEST_P(UtilityWindowTest, StopThenNoAsksAgainAndYesKeepsWhatWasWritten) {
-  std::string lines;
-  for (int i = 0; i < 1000; ++i) lines += "ab ab\r\n";
-  write_file(dir.file("in.txt"), lines);
-  platform.on_yield = [&](int n) {
-    if (n == 1) click(window.get(), "Command3");
-  };
-  platform.answer(BoxAnswer::No);
-  platform.answer(BoxAnswer::Yes);
-  files(dir.file("in.txt"), dir.file("out.txt"));
-  execute();
-  EXPECT_EQ(platform.boxes, std::vector<ShownBox>(2, stop_question()));
-  EXPECT_EQ(counter(), QStringLiteral("2"));
-  const std::string out = read_file(dir.file("out.txt"));
-  EXPECT_FALSE(out.empty());
-  EXPECT_EQ(out.substr(out.size() - 2), "\r\n");
-  EXPECT_EQ(platform.busy_depth, 0);
-}
-
-TEST_P(UtilityWindowTest, ClosingDuringARunEndsItAndClosesTheWindow) {
-  std::string lines;
-  for (int i = 0; i < 1000; ++i) lines += "ab ab\r\n";
-  write_file(dir.file("in.txt"), lines);
-  platform.on_yield = [&](int n) {
-    if (n == 1) click(window.get(), "Command4");
-  };
-  files(dir.file("in.txt"), dir.file("out.txt"));
-  execute();
-  EXPECT_TRUE(platform.boxes.empty());
-  EXPECT_FALSE(window->isVisible());
-  const std::string out = read_file(dir.file("out.txt"));
-  EXPECT_LT(out.size(), lines.size());
-  EXPECT_EQ(out.substr(out.size() - 2), "\r\n");
 }
 
 TEST_P(UtilityWindowTest, TheMenuEntryOpensTheWindowOnce) {
