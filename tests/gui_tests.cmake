@@ -7,6 +7,7 @@ textmill_test(gui_tests
     gui/gui_environment.cpp
     gui/scripted_platform.cpp
     gui/platform_test.cpp
+    gui/find_bar_test.cpp
     gui/tool_window_test.cpp
     gui/mdiform_test.cpp
     gui/tabform_test.cpp

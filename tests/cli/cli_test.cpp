@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "delimited/tab_to_comma.h"
-#include "shell/program_values.h"
+#include "framework/program_values.h"
 #include "test_support.h"
 
 namespace textmill {
