@@ -4,7 +4,7 @@
 # Prints each include that breaks a rule (file:line) and fails when there is one. A
 # folder with no rule fails too, so a new folder gets its rule when it is added.
 
-cmake_minimum_required(VERSION 3.20)
+cmake_minimum_required(VERSION 3.25)
 
 if(NOT SRC)
   message(FATAL_ERROR "usage: cmake -DSRC=<source folder> -P check_layout.cmake")
