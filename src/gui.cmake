@@ -4,7 +4,9 @@ find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
 add_library(textmill_gui STATIC
   framework/platform.cpp
   framework/ToolWindow.cpp
+  framework/run_guard.cpp
   framework/gui_run_host.cpp
+  framework/FindBar.cpp
   shell/shell_values.cpp
   shell/program_look.cpp
   shell/HelpViewer.cpp
@@ -29,6 +31,9 @@ add_library(textmill_gui STATIC
   utilities/Substitution.cpp
   reformat/SpecTableModel.cpp
   reformat/TextViewer.cpp
+  reformat/ToolbarStrip.cpp
+  reformat/ImageButton.cpp
+  reformat/AsciiformHost.cpp
   reformat/Asciiform.cpp
   reformat/pictures/asciiform.qrc
 )

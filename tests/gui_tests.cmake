@@ -13,6 +13,7 @@ target_link_libraries(textmill_gui_environment PUBLIC textmill_gui GTest::gtest)
 textmill_test(gui_tests
   SOURCES
     gui/platform_test.cpp
+    gui/find_bar_test.cpp
     gui/tool_window_test.cpp
     gui/shared_run_test.cpp
     gui/mdiform_test.cpp

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cli/commands.h"
-#include "shell/program_values.h"
+#include "framework/program_values.h"
 
 namespace {
 

@@ -37,7 +37,8 @@ ToolWindow::ToolWindow(Platform& platform, const QString& title, int client_widt
       platform_(platform),
       menu_bar_(new QMenuBar(this)),
       help_menu_(nullptr),
-      client_(new QWidget(this)) {
+      client_(new QWidget(this)),
+      guard_(platform) {
   setWindowTitle(title);
   client_->setObjectName(QStringLiteral("client"));
 
@@ -73,7 +74,7 @@ ToolWindow::ToolWindow(Platform& platform, const QString& title, int client_widt
     connect(ok_buttons_[index], &QPushButton::clicked, this,
             [this, index] { OKButton_Click(index); });
   }
-  connect(stop_button_, &QPushButton::clicked, this, [this] { stop_flag_ = 1; });
+  connect(stop_button_, &QPushButton::clicked, this, [this] { guard_.stop(); });
   connect(browse_source, &QPushButton::clicked, this, [this] { browse(source_box_); });
   connect(browse_dest, &QPushButton::clicked, this, [this] { browse(dest_box_); });
 
@@ -199,14 +200,9 @@ void ToolWindow::OKButton_Click(int index) {
     return;
   }
   // A second Execute while this window's own run is in its yield is ignored.
-  if (running_) return;
-  running_ = true;
+  if (!guard_.begin()) return;
   execute();
-  running_ = false;
-  if (close_pending_) {
-    close_pending_ = false;
-    frame()->close();
-  }
+  if (guard_.end()) frame()->close();
 }
 
 void ToolWindow::showEvent(QShowEvent* event) {
@@ -242,10 +238,9 @@ void ToolWindow::set_reading_order() {
 }
 
 void ToolWindow::closeEvent(QCloseEvent* event) {
-  if (running_) {
-    // The run is further down the stack: let it end at the next record boundary and
-    // close its files; the window closes when it has returned.
-    close_pending_ = true;
+  if (guard_.hold_close()) {
+    // The run ends at the next record boundary and closes its files; the window
+    // closes when it has returned.
     event->ignore();
     return;
   }

@@ -25,6 +25,7 @@
 
 #include "framework/file_status.h"
 #include "framework/run.h"
+#include "framework/run_guard.h"
 
 class QLabel;
 class QLineEdit;
@@ -54,12 +55,14 @@ class ToolWindow : public QWidget {
 
   [[nodiscard]] Platform& platform() const { return platform_; }
   // From Execute to the end of its report.
-  [[nodiscard]] bool is_running() const { return running_; }
+  [[nodiscard]] bool is_running() const { return guard_.running(); }
   // 0 or 1: set by Stop, cleared by Execute.
-  [[nodiscard]] int stop_flag() const { return stop_flag_; }
+  [[nodiscard]] int stop_flag() const { return guard_.stop_flag(); }
   // Close (or the end of the program) asked the running window to go: the run ends at
   // the next record boundary without the stop question.
-  [[nodiscard]] bool closing() const { return close_pending_; }
+  [[nodiscard]] bool closing() const { return guard_.closing(); }
+  // The run's state and its time-sliced yield (for the window's RunHost).
+  [[nodiscard]] RunGuard& run_guard() { return guard_; }
 
   [[nodiscard]] QLineEdit* source_box() const { return source_box_; }
   [[nodiscard]] QLineEdit* dest_box() const { return dest_box_; }
@@ -103,7 +106,7 @@ class ToolWindow : public QWidget {
   // The end-of-run report: the system's description of `error`, if any.
   // With `records_missing`, a note that the destination lacks records follows the text.
   void report_failure(const std::optional<IoError>& error, bool records_missing = false);
-  void clear_stop() { stop_flag_ = 0; }
+  void clear_stop() { guard_.clear_stop(); }
 
   // The box texts as file names: as typed (not trimmed), in the local 8-bit encoding.
   [[nodiscard]] std::string source_name() const;
@@ -152,9 +155,7 @@ class ToolWindow : public QWidget {
   int counter_width_ = 0;  // Statusbox as the window placed it, taken at the first count
   QFont counter_font_;
   bool tab_order_set_ = false;
-  int stop_flag_ = 0;
-  bool running_ = false;
-  bool close_pending_ = false;
+  RunGuard guard_;
 };
 
 }  // namespace textmill

@@ -9,16 +9,14 @@ GuiRunHost::GuiRunHost(ToolWindow& window, bool show_counter)
     : window_(&window), platform_(window.platform()), show_counter_(show_counter) {}
 
 void GuiRunHost::progress(std::uint64_t records) {
-  // Reading the clock costs far less than a turn of the event loop; a turn per line
-  // would make the loop, not the conversion, the cost of a run.
-  if (since_turn_.isValid() && since_turn_.elapsed() < kTurnInterval.count()) return;
+  // A window gone ends the run at this record (abandoned()): no turn is owed.
+  if (!window_ || !window_->run_guard().turn_due()) return;
   show(records);
-  platform_.yield();
-  since_turn_.start();
+  window_->run_guard().take_turn();
 }
 
 bool GuiRunHost::stop_requested() {
-  return window_ && window_->stop_flag() != 0;
+  return window_ && window_->run_guard().stop_flag() != 0;
 }
 
 bool GuiRunHost::confirm_stop() {
@@ -29,7 +27,7 @@ bool GuiRunHost::confirm_stop() {
 }
 
 bool GuiRunHost::abandoned() {
-  return !window_ || window_->closing();
+  return !window_ || window_->run_guard().closing();
 }
 
 void GuiRunHost::finish(std::uint64_t records) {

@@ -1,10 +1,9 @@
 #pragma once
 // How a tool window shows a run: the counter, the time-sliced yield, the stop flag,
-// the stop question, and the end of the run when the window closes.
+// the stop question, and the end of the run when the window closes (the last three
+// through the window's RunGuard).
 
-#include <QElapsedTimer>
 #include <QPointer>
-#include <chrono>
 
 #include "framework/run.h"
 
@@ -15,10 +14,6 @@ class ToolWindow;
 
 class GuiRunHost final : public RunHost {
  public:
-  // The event loop gets a turn at the first line and then whenever this much time has
-  // passed since the last turn; the stop flag is still tested after every line.
-  static constexpr std::chrono::milliseconds kTurnInterval{15};
-
   // `show_counter` false for windows whose run shows no counter.
   explicit GuiRunHost(ToolWindow& window, bool show_counter = true);
 
@@ -39,7 +34,6 @@ class GuiRunHost final : public RunHost {
 
   QPointer<ToolWindow> window_;
   Platform& platform_;
-  QElapsedTimer since_turn_;
   bool show_counter_;
 };
 

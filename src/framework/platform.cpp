@@ -18,10 +18,9 @@
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
-#include "shell/HelpViewer.h"
-#include "shell/program_values.h"
-#include "shell/shell_values.h"
+#include "framework/program_values.h"
 
 namespace textmill {
 
@@ -136,7 +135,7 @@ int Platform::twips_y(int twips) const {
   return twips_to_pixels(twips, logical_dpi_y());
 }
 
-QtPlatform::QtPlatform() = default;
+QtPlatform::QtPlatform(HelpSource help) : help_(std::move(help)) {}
 
 QtPlatform::~QtPlatform() {
   delete viewer_.data();
@@ -232,15 +231,14 @@ void QtPlatform::set_busy(bool on) {
   }
 }
 
-HelpViewer* QtPlatform::help_viewer() const {
-  return static_cast<HelpViewer*>(viewer_.data());
+HelpView* QtPlatform::help_viewer() const {
+  return viewer_.data();
 }
 
 void QtPlatform::show_help(QWidget* parent) {
-  const QString path =
-      QFile::decodeName(QByteArray::fromStdString(shell::program_values().help_file));
-  if (!viewer_) viewer_ = new HelpViewer();
-  if (!help_viewer()->load(path, help_topic(parent))) {
+  const QString path = help_.file ? help_.file() : QString();
+  if (!viewer_ && help_.make_viewer) viewer_ = help_.make_viewer();
+  if (!viewer_ || !viewer_->load(path, help_topic(parent))) {
     delete viewer_.data();
     message_box(parent, QStringLiteral("The help file %1 cannot be opened.").arg(path),
                 BoxIcon::Exclamation, BoxButtons::Ok);

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -15,11 +17,8 @@
 
 class QLineEdit;
 class QMimeData;
-class QWidget;
 
 namespace textmill {
-
-class HelpViewer;
 
 enum class BoxIcon { None, Exclamation, Question, Information };
 enum class BoxButtons { Ok, OkCancel, YesNoCancel, YesNo };
@@ -142,11 +141,32 @@ void move_inside_parent(QWidget* frame, QPoint pos);
 // child window). Installed once per top-level window, so no two compete for the key.
 void install_help_key(QWidget* window, Platform& platform);
 
+// A window that shows the help file at a topic. The program's own viewer is one; the
+// platform layer knows it only through this.
+class HelpView : public QWidget {
+  Q_OBJECT
+
+ public:
+  using QWidget::QWidget;
+
+  // Shows the help file `path` at the anchor `topic` (the top when empty); false (and
+  // nothing shown) when it cannot be read.
+  [[nodiscard]] virtual bool load(const QString& path, const QString& topic = {}) = 0;
+};
+
+// Where the help comes from, given to the platform at start-up: the help file's path
+// (asked each time, as it is known only once the main window has started) and a new
+// viewer window. Without them help reports that the file cannot be opened.
+struct HelpSource {
+  std::function<QString()> file;
+  std::function<HelpView*()> make_viewer;
+};
+
 // The real desktop: QMessageBox, QInputDialog, QFileDialog, the override cursor and
-// the built-in help viewer.
+// the help viewer of `help`.
 class QtPlatform final : public Platform {
  public:
-  QtPlatform();
+  explicit QtPlatform(HelpSource help = {});
   ~QtPlatform() override;
   QtPlatform(const QtPlatform&) = delete;
   QtPlatform& operator=(const QtPlatform&) = delete;
@@ -157,7 +177,7 @@ class QtPlatform final : public Platform {
   void show_help(QWidget* parent) override;
 
   // The help viewer, once help has been shown and until the user closes it.
-  [[nodiscard]] HelpViewer* help_viewer() const;
+  [[nodiscard]] HelpView* help_viewer() const;
 
  protected:
   BoxAnswer show_box(QWidget* parent, const QString& text, const QString& title, BoxIcon icon,
@@ -167,7 +187,8 @@ class QtPlatform final : public Platform {
                                          const FileDialogRequest& request) override;
 
  private:
-  QPointer<QWidget> viewer_;  // a HelpViewer
+  HelpSource help_;
+  QPointer<HelpView> viewer_;
 };
 
 }  // namespace textmill

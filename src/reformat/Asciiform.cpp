@@ -6,7 +6,6 @@
 #include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
@@ -16,7 +15,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -28,11 +26,14 @@
 
 #include "framework/line_reader.h"
 #include "framework/platform.h"
+#include "framework/program_values.h"
+#include "reformat/AsciiformHost.h"
+#include "reformat/ImageButton.h"
 #include "reformat/SpecTableModel.h"
 #include "reformat/TextViewer.h"
+#include "reformat/ToolbarStrip.h"
 #include "reformat/field_format.h"
 #include "reformat/reformat_run.h"
-#include "shell/program_values.h"
 
 // The pictures are linked from a static library: their registration must be asked for.
 static void init_pictures() {
@@ -76,109 +77,12 @@ constexpr int kTipGap = 72;  // twips added to the text's width
 
 // ---------------------------------------------------------------------------------
 
-ToolbarStrip::ToolbarStrip(QWidget* parent) : QWidget(parent) {
-  setMouseTracking(true);
-  setAutoFillBackground(true);
-}
-
-void ToolbarStrip::set_lines(QStringList lines) {
-  lines_ = std::move(lines);
-  update();
-}
-
-void ToolbarStrip::paintEvent(QPaintEvent* /*event*/) {
-  QPainter painter(this);
-  const QFontMetrics metrics(font());
-  int y = metrics.ascent();
-  for (const QString& line : lines_) {
-    painter.drawText(text_left_, y, line);
-    y += metrics.height();
-  }
-}
-
-void ToolbarStrip::mouseMoveEvent(QMouseEvent* event) {
-  emit pointer_moved();
-  QWidget::mouseMoveEvent(event);
-}
-
-ImageButton::ImageButton(QPixmap normal, QPixmap pressed, QWidget* parent)
-    : QLabel(parent), normal_(std::move(normal)), pressed_(std::move(pressed)) {
-  setPixmap(normal_);
-  setMouseTracking(true);
-}
-
-void ImageButton::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) {
-    pressed_shown_ = true;
-    setPixmap(pressed_);
-  }
-}
-
-void ImageButton::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton || !pressed_shown_) return;
-  pressed_shown_ = false;
-  setPixmap(normal_);
-  if (rect().contains(event->position().toPoint())) emit clicked();
-}
-
-void ImageButton::mouseMoveEvent(QMouseEvent* event) {
-  // Taken here: the strip under the button hides the tooltip.
-  event->accept();
-  emit pointer_moved();
-}
-
-// ---------------------------------------------------------------------------------
-
-// The run as the window shows it: time-sliced yields, the STOP flag and question, the
-// append question, the progress bar and the closing messages.
-class Asciiform::RunHost final : public ReformatHost {
- public:
-  static constexpr qint64 kTurnMs = 15;
-  explicit RunHost(Asciiform& w) : w_(w) {}
-
-  void progress(std::uint64_t /*records*/) override {
-    if (!w_.stop_->isVisible() && !w_.abandon_) w_.stop_->show();
-    // Reading the clock costs far less than a turn of the event loop.
-    if (turn_.isValid() && turn_.elapsed() < kTurnMs) return;
-    w_.platform_.yield();
-    turn_.start();
-  }
-  bool stop_requested() override { return w_.stop_flag_ != 0; }
-  bool confirm_stop() override {
-    return w_.platform_.message_box(&w_, qstring(kAbortQuestion), BoxIcon::Question,
-                                    BoxButtons::YesNoCancel,
-                                    qstring(kAbortTitle)) == BoxAnswer::Yes;
-  }
-  bool abandoned() override { return w_.abandon_; }
-  bool confirm_append(std::string_view question) override {
-    return w_.platform_.message_box(&w_, qstring(question), BoxIcon::Exclamation,
-                                    BoxButtons::YesNoCancel,
-                                    qstring(kAppendTitle)) == BoxAnswer::Yes;
-  }
-  void show_progress(double fraction) override { w_.show_progress(fraction); }
-  void message(Message kind, std::string_view text) override {
-    if (kind != Message::MaskError) w_.run_ended();  // pointer, STOP and bar go first
-    // A NUL in a field value shows as a visible stand-in rather than ending the text.
-    QString shown = qstring(text);
-    shown.replace(QChar(u'\0'), QChar(0x2400));
-    w_.platform_.message_box(&w_, shown,
-                             kind == Message::Completed ? BoxIcon::None : BoxIcon::Exclamation,
-                             BoxButtons::Ok);
-  }
-  void clear_stop() override { w_.stop_flag_ = 0; }
-
- private:
-  Asciiform& w_;
-  QElapsedTimer turn_;
-};
-
-// ---------------------------------------------------------------------------------
-
 Asciiform::Asciiform(Platform& platform, std::string program_dir, Links links, QWidget* parent)
     : QMainWindow(parent),
       platform_(platform),
       dir_(std::move(program_dir)),
-      links_(std::move(links)) {
+      links_(std::move(links)),
+      guard_(platform) {
   setObjectName(QStringLiteral("Asciiform"));
   set_help_topic(this, "m-reformat");
   setWindowTitle(QStringLiteral("Ascii Conversion Specification"));
@@ -489,12 +393,12 @@ void Asciiform::open_ascii_file(const std::optional<QString>& dropped) {
 }
 
 void Asciiform::dragEnterEvent(QDragEnterEvent* event) {
-  if (!running_ && dropped_file(event->mimeData())) event->acceptProposedAction();
+  if (!guard_.running() && dropped_file(event->mimeData())) event->acceptProposedAction();
 }
 
 void Asciiform::dropEvent(QDropEvent* event) {
   const std::optional<QString> path = dropped_file(event->mimeData());
-  if (running_ || !path) return;
+  if (guard_.running() || !path) return;
   event->acceptProposedAction();
   open_ascii_file(path);
 }
@@ -671,9 +575,8 @@ void Asciiform::tech_info() {
 // Closing.
 
 void Asciiform::close_menu() {
-  if (running_) {
+  if (guard_.hold_close()) {
     pending_ = PendingClose::Menu;
-    abandon_ = true;
     return;
   }
   if (settle(Asker::CloseMenu) == SpecDocument::Then::Stay) return;
@@ -687,11 +590,10 @@ void Asciiform::end_with_program() {
 }
 
 void Asciiform::closeEvent(QCloseEvent* event) {
-  if (running_) {
-    // The run is further down the stack: it ends at the next record with its files
-    // closed, and the close rules follow when it has returned.
+  if (guard_.hold_close()) {
+    // The run ends at the next record with its files closed, and the close rules
+    // follow when it has returned.
     if (!ending_) pending_ = PendingClose::Box;
-    abandon_ = true;
     event->ignore();
     return;
   }
@@ -817,19 +719,17 @@ void Asciiform::list_clicked(int element, int row) {
 // The run.
 
 void Asciiform::execute() {
-  if (running_ || ascii_path_.empty()) return;
-  running_ = true;
+  if (ascii_path_.empty() || !guard_.begin()) return;
   busy_.emplace(platform_);
   ReformatJob job;
   job.snapshot = take_snapshot(spec_);
   job.source_path = ascii_path_;
   job.line_ends = ascii_ends_;
   job.output_path = dir_ + std::string(kTempFileName);
-  RunHost host(*this);
+  AsciiformHost host(*this);
   run_reformat(job, host);
   run_ended();
-  running_ = false;
-  abandon_ = false;
+  guard_.end();  // a held close is one of pending_'s
   const PendingClose pending = std::exchange(pending_, PendingClose::None);
   if (ending_) {
     close();
@@ -848,7 +748,7 @@ void Asciiform::run_ended() {
 }
 
 void Asciiform::stop() {
-  stop_flag_ = 1;
+  guard_.stop();
 }
 
 void Asciiform::show_progress(double fraction) {

@@ -8,15 +8,14 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMainWindow>
-#include <QPixmap>
 #include <QPointer>
-#include <QStringList>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "framework/line_reader.h"
 #include "framework/platform.h"
+#include "framework/run_guard.h"
 #include "reformat/spec_model.h"
 
 class QAction;
@@ -30,54 +29,10 @@ class QTimer;
 
 namespace textmill {
 
+class AsciiformHost;
+class ImageButton;
 class SpecTableModel;
-
-// The toolbar strip; it carries the hint text at start.
-class ToolbarStrip final : public QWidget {
-  Q_OBJECT
-
- public:
-  explicit ToolbarStrip(QWidget* parent = nullptr);
-  // The lines of text written on the strip (none once cleared).
-  [[nodiscard]] const QStringList& lines() const { return lines_; }
-  void set_lines(QStringList lines);
-  void set_text_left(int left) { text_left_ = left; }
-
- signals:
-  void pointer_moved();
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-
- private:
-  QStringList lines_;
-  int text_left_ = 0;
-};
-
-// A toolbar picture that acts as a button: the pressed picture while the mouse
-// button is down, the normal one again on release, then the click.
-class ImageButton final : public QLabel {
-  Q_OBJECT
-
- public:
-  ImageButton(QPixmap normal, QPixmap pressed, QWidget* parent = nullptr);
-  [[nodiscard]] bool shows_pressed() const { return pressed_shown_; }
-
- signals:
-  void clicked();
-  void pointer_moved();
-
- protected:
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-
- private:
-  QPixmap normal_;
-  QPixmap pressed_;
-  bool pressed_shown_ = false;
-};
+class ToolbarStrip;
 
 class Asciiform final : public QMainWindow {
   Q_OBJECT
@@ -106,8 +61,8 @@ class Asciiform final : public QMainWindow {
   // the desktop's viewer.
   void set_viewer(std::function<bool(const QString&)> viewer) { viewer_ = std::move(viewer); }
 
-  [[nodiscard]] bool is_running() const { return running_; }
-  [[nodiscard]] int stop_flag() const { return stop_flag_; }
+  [[nodiscard]] bool is_running() const { return guard_.running(); }
+  [[nodiscard]] int stop_flag() const { return guard_.stop_flag(); }
   [[nodiscard]] bool changed() const { return doc_.changed(); }
   [[nodiscard]] const std::string& spec_file_name() const { return doc_.name(); }
   [[nodiscard]] SpecTableModel* table() const { return table_; }
@@ -123,8 +78,7 @@ class Asciiform final : public QMainWindow {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  class RunHost;
-  friend class RunHost;
+  friend class AsciiformHost;
   enum class PendingClose { None, Menu, Box };
 
   void build_controls();
@@ -218,10 +172,8 @@ class Asciiform final : public QMainWindow {
   QAction* save_action_ = nullptr;
   QPointer<QWidget> text_viewer_;
 
-  bool running_ = false;
-  int stop_flag_ = 0;
-  bool abandon_ = false;  // the run ends at the next record without asking
-  bool ending_ = false;   // the program is ending: close without a question
+  RunGuard guard_;
+  bool ending_ = false;  // the program is ending: close without a question
   PendingClose pending_ = PendingClose::None;
   std::optional<BusyPointer> busy_;
 };

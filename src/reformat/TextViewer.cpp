@@ -1,22 +1,18 @@
 #include "reformat/TextViewer.h"
 
-#include <QAction>
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QStringDecoder>
 #include <QTextBlock>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "framework/find_round.h"
+#include "framework/FindBar.h"
 
 namespace textmill {
 
@@ -92,49 +88,16 @@ void NumberedText::paint_margin(QPaintEvent* event) {
 }
 
 TextViewer::TextViewer(QWidget* parent)
-    : QWidget(parent),
-      text_(new NumberedText(this)),
-      find_box_(new QLineEdit(this)),
-      find_result_(new QLabel(this)) {
+    : QWidget(parent), text_(new NumberedText(this)), find_bar_(new FindBar(*text_, this)) {
   setObjectName(QStringLiteral("TextViewer"));
-  find_box_->setObjectName(QStringLiteral("Findbox"));
-  find_box_->setPlaceholderText(QStringLiteral("Find (Ctrl+F)"));
-  find_box_->setClearButtonEnabled(true);
-  find_result_->setObjectName(QStringLiteral("Findresult"));
-  auto* previous = new QToolButton(this);
-  previous->setObjectName(QStringLiteral("Findprevious"));
-  previous->setText(QStringLiteral("Previous"));
-  auto* next = new QToolButton(this);
-  next->setObjectName(QStringLiteral("Findnext"));
-  next->setText(QStringLiteral("Next"));
   auto* bar = new QHBoxLayout;
   bar->setContentsMargins(6, 4, 6, 4);
-  bar->addWidget(find_box_, 1);
-  bar->addWidget(previous);
-  bar->addWidget(next);
-  bar->addWidget(find_result_);
+  bar->addWidget(find_bar_, 1);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addLayout(bar);
   layout->addWidget(text_, 1);
-
-  const auto shortcut = [this](const QKeySequence& key, auto handler) {
-    auto* action = new QAction(this);
-    action->setShortcut(key);
-    action->setShortcutContext(Qt::WindowShortcut);
-    connect(action, &QAction::triggered, this, handler);
-    addAction(action);
-  };
-  shortcut(QKeySequence(Qt::CTRL | Qt::Key_F), [this] {
-    find_box_->setFocus();
-    find_box_->selectAll();
-  });
-  shortcut(QKeySequence(Qt::Key_F3), [this] { find(find_box_->text()); });
-  shortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { find(find_box_->text(), true); });
-  connect(next, &QToolButton::clicked, this, [this] { find(find_box_->text()); });
-  connect(previous, &QToolButton::clicked, this, [this] { find(find_box_->text(), true); });
-  connect(find_box_, &QLineEdit::returnPressed, this, [this] { find(find_box_->text()); });
 }
 
 void TextViewer::show_file(const QString& path) {
@@ -145,7 +108,7 @@ void TextViewer::show_file(const QString& path) {
 }
 
 bool TextViewer::find(const QString& what, bool backwards) {
-  return find_round(*text_, *find_result_, what, backwards);
+  return find_bar_->find(what, backwards);
 }
 
 }  // namespace textmill

@@ -1,16 +1,15 @@
 #pragma once
 // The program's own viewer for a text file (TEMP.TXT when no desktop viewer opens it):
-// read-only, with line numbers and Find (Ctrl+F; Enter or F3 the next match, Shift+F3
-// the previous one). A file that is valid UTF-8 is shown as UTF-8, any other as
-// Latin-1, so every byte shows as some character.
+// read-only, with line numbers and Find (Ctrl+F; Enter or F3 the next match,
+// Shift+Enter or Shift+F3 the previous one). A file that is valid UTF-8 is shown as
+// UTF-8, any other as Latin-1, so every byte shows as some character.
 
 #include <QPlainTextEdit>
 #include <QWidget>
 
-class QLabel;
-class QLineEdit;
-
 namespace textmill {
+
+class FindBar;
 
 // The text of a file's bytes as the viewer shows them: UTF-8 when valid, else Latin-1;
 // CR LF and a lone CR end lines.
@@ -47,8 +46,7 @@ class TextViewer final : public QWidget {
 
  private:
   NumberedText* text_;
-  QLineEdit* find_box_;
-  QLabel* find_result_;
+  FindBar* find_bar_;
 };
 
 }  // namespace textmill

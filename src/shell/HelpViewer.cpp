@@ -1,19 +1,18 @@
 #include "shell/HelpViewer.h"
 
-#include <QAction>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeySequence>
-#include <QLabel>
-#include <QLineEdit>
 #include <QScreen>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "framework/find_round.h"
+#include "framework/FindBar.h"
+#include "shell/shell_values.h"
 
 namespace textmill {
 
@@ -30,32 +29,22 @@ QToolButton* tool_button(QWidget* parent, const char* name, const QString& text)
 }  // namespace
 
 HelpViewer::HelpViewer(QWidget* parent)
-    : QWidget(parent),
+    : HelpView(parent),
       browser_(new QTextBrowser(this)),
       back_(tool_button(this, "Backbutton", QStringLiteral("< &Back"))),
       forward_(tool_button(this, "Forwardbutton", QStringLiteral("&Forward >"))),
-      find_box_(new QLineEdit(this)),
-      find_result_(new QLabel(this)) {
+      find_bar_(new FindBar(*browser_, this)) {
   setObjectName(QStringLiteral("HelpViewer"));
   setWindowTitle(QStringLiteral("Textmill Help"));
   browser_->setObjectName(QStringLiteral("Helpbrowser"));
   browser_->setOpenExternalLinks(true);
-  find_box_->setObjectName(QStringLiteral("Findbox"));
-  find_box_->setPlaceholderText(QStringLiteral("Find (Ctrl+F)"));
-  find_box_->setClearButtonEnabled(true);
-  find_result_->setObjectName(QStringLiteral("Findresult"));
-  QToolButton* previous = tool_button(this, "Findprevious", QStringLiteral("Previous"));
-  QToolButton* next = tool_button(this, "Findnext", QStringLiteral("Next"));
 
   auto* bar = new QHBoxLayout;
   bar->setContentsMargins(6, 4, 6, 4);
   bar->addWidget(back_);
   bar->addWidget(forward_);
   bar->addSpacing(12);
-  bar->addWidget(find_box_, 1);
-  bar->addWidget(previous);
-  bar->addWidget(next);
-  bar->addWidget(find_result_);
+  bar->addWidget(find_bar_, 1);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -76,26 +65,6 @@ HelpViewer::HelpViewer(QWidget* parent)
     if (!title.isEmpty()) setWindowTitle(title);
   });
 
-  auto* find_action = new QAction(this);
-  find_action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-  connect(find_action, &QAction::triggered, this, [this] {
-    find_box_->setFocus();
-    find_box_->selectAll();
-  });
-  addAction(find_action);
-  auto* next_action = new QAction(this);
-  next_action->setShortcut(QKeySequence(Qt::Key_F3));
-  connect(next_action, &QAction::triggered, this, [this] { find(find_box_->text()); });
-  addAction(next_action);
-  auto* previous_action = new QAction(this);
-  previous_action->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
-  connect(previous_action, &QAction::triggered, this, [this] { find(find_box_->text(), true); });
-  addAction(previous_action);
-  connect(next, &QToolButton::clicked, this, [this] { find(find_box_->text()); });
-  connect(previous, &QToolButton::clicked, this, [this] { find(find_box_->text(), true); });
-  connect(find_box_, &QLineEdit::returnPressed, this, [this] {
-    find(find_box_->text(), (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) != 0);
-  });
   resize(720, 560);
 }
 
@@ -116,7 +85,7 @@ QString HelpViewer::topic() const {
 }
 
 bool HelpViewer::find(const QString& text, bool backwards) {
-  return find_round(*browser_, *find_result_, text, backwards);
+  return find_bar_->find(text, backwards);
 }
 
 void HelpViewer::showEvent(QShowEvent* event) {
@@ -136,6 +105,11 @@ void HelpViewer::fit_on_screen() {
   const QSize room = avail.size() - frame_extra - QSize(16, 16);
   resize(size().boundedTo(room).expandedTo(QSize(200, 150)).boundedTo(room));
   move(avail.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+}
+
+HelpSource shell::program_help() {
+  return {[] { return QFile::decodeName(QByteArray::fromStdString(program_values().help_file)); },
+          []() -> HelpView* { return new HelpViewer(); }};
 }
 
 }  // namespace textmill

@@ -3,24 +3,22 @@
 // topic, with Back / Forward and Find (Ctrl+F; Enter or F3 finds the next match,
 // Shift+Enter or Shift+F3 the previous one). Its title is the help file's own.
 
-#include <QWidget>
+#include "framework/platform.h"
 
-class QLabel;
-class QLineEdit;
 class QTextBrowser;
 class QToolButton;
 
 namespace textmill {
 
-class HelpViewer final : public QWidget {
+class FindBar;
+
+class HelpViewer final : public HelpView {
   Q_OBJECT
 
  public:
   explicit HelpViewer(QWidget* parent = nullptr);
 
-  // Shows the help file `path` at the anchor `topic` (the top when empty); false (and
-  // nothing shown) when it cannot be read.
-  [[nodiscard]] bool load(const QString& path, const QString& topic = {});
+  [[nodiscard]] bool load(const QString& path, const QString& topic = {}) override;
   // The file shown, empty before a successful load().
   [[nodiscard]] QString file() const { return file_; }
   // The anchor shown last (empty: the top of the file).
@@ -39,10 +37,15 @@ class HelpViewer final : public QWidget {
   QTextBrowser* browser_;
   QToolButton* back_;
   QToolButton* forward_;
-  QLineEdit* find_box_;
-  QLabel* find_result_;
+  FindBar* find_bar_;
   QString file_;
   bool fitted_ = false;
 };
+
+namespace shell {
+// The running program's help for the platform: the help file of the program values,
+// shown in a HelpViewer.
+[[nodiscard]] HelpSource program_help();
+}  // namespace shell
 
 }  // namespace textmill

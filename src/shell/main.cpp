@@ -15,7 +15,7 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   textmill::apply_program_look(app);
-  textmill::QtPlatform platform;
+  textmill::QtPlatform platform(textmill::shell::program_help());
   textmill::MDIForm1 frame(platform);
   textmill::StopSignals stop_signals(frame);
   // Exit ends the program even while the help viewer is still open.

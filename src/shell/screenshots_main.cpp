@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot create %s\n", argv[1]);
     return 1;
   }
-  textmill::QtPlatform platform;
+  textmill::QtPlatform platform(textmill::shell::program_help());
   textmill::MDIForm1 frame(platform);
   frame.show();
   trigger(&frame, "mnuTabconversion");

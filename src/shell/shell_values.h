@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/program_values.h"
+#include "framework/program_values.h"
 
 namespace textmill::shell {
 

@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/program_values.h"
+#include "framework/program_values.h"
 #include "test_support.h"
 
 namespace textmill {

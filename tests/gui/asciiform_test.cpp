@@ -19,8 +19,10 @@
 
 #include "gui/gui_support.h"
 #include "reformat/Asciiform.h"
+#include "reformat/ImageButton.h"
 #include "reformat/SpecTableModel.h"
 #include "reformat/TextViewer.h"
+#include "reformat/ToolbarStrip.h"
 #include "shell/MDIForm1.h"
 #include "test_support.h"
 

@@ -521,11 +521,11 @@ TEST(HelpViewerTest, TheViewerShowsTheTopicAndFinds) {
   const ProgramValues saved = shell::program_values();
   shell::set_program_values(
       {dir.path().string() + "/", dir.file("textmill.hlp"), saved.work_directory});
-  QtPlatform platform;
+  QtPlatform platform(shell::program_help());
   ScriptedPlatform scripted;  // the tab window's own boxes are not used
   Tabform tab(scripted);
   platform.show_help(&tab);
-  HelpViewer* viewer = platform.help_viewer();
+  auto* viewer = qobject_cast<HelpViewer*>(platform.help_viewer());
   ASSERT_NE(viewer, nullptr);
   EXPECT_EQ(viewer->topic(), QStringLiteral("m-tab"));
   EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Our Own Help"));
@@ -581,11 +581,11 @@ TEST(HelpViewerTest, TheRealHelpActionShowsTheHelpFile) {
   const ProgramValues saved = shell::program_values();
   shell::set_program_values(
       {dir.path().string() + "/", dir.file("textmill.hlp"), dir.path().string() + "/"});
-  QtPlatform platform;
+  QtPlatform platform(shell::program_help());
   platform.show_help(nullptr);
   platform.show_help(nullptr);  // the same viewer again
   shell::set_program_values(saved);
-  HelpViewer* viewer = platform.help_viewer();
+  auto* viewer = qobject_cast<HelpViewer*>(platform.help_viewer());
   ASSERT_NE(viewer, nullptr);
   EXPECT_TRUE(viewer->isVisible());
   EXPECT_EQ(viewer->file(), QString::fromStdString(dir.file("textmill.hlp")));

@@ -9,6 +9,7 @@
 
 #include "framework/platform.h"
 #include "gui/gui_support.h"
+#include "shell/HelpViewer.h"
 #include "shell/shell_values.h"
 #include "test_support.h"
 
@@ -160,24 +161,38 @@ TEST(PlatformTest, TheRealFileDialogsOpenWhereAskedWithEveryFilter) {
   }
 }
 
+// A help file that cannot be read, and a platform given no help at all, are reported
+// in a box; no viewer stays.
 TEST(PlatformTest, AMissingHelpFileIsReportedInABox) {
   TempDir dir;
   const ProgramValues saved = shell::program_values();
   shell::set_program_values(
       {dir.path().string() + "/", dir.file("textmill.hlp"), dir.path().string() + "/"});
-  QtPlatform platform;
-  QString text;
-  BoxAnswerer answerer([&](QMessageBox* box) {
-    text = box->text();
-    EXPECT_EQ(box->icon(), QMessageBox::Warning);
-    box->button(QMessageBox::Ok)->click();
-  });
-  platform.show_help(nullptr);
+  const struct {
+    HelpSource help;
+    QString text;
+  } cases[] = {
+      {shell::program_help(), QStringLiteral("The help file %1 cannot be opened.")
+                                  .arg(QString::fromStdString(dir.file("textmill.hlp")))},
+      {HelpSource{}, QStringLiteral("The help file  cannot be opened.")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    QtPlatform platform(c.help);
+    QString text;
+    BoxAnswerer answerer([&](QMessageBox* box) {
+      text = box->text();
+      EXPECT_EQ(box->windowTitle(), QStringLiteral("Textmill"));
+      EXPECT_EQ(box->icon(), QMessageBox::Warning);
+      EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+      box->button(QMessageBox::Ok)->click();
+    });
+    platform.show_help(nullptr);
+    EXPECT_TRUE(answerer.answered());
+    EXPECT_EQ(text, c.text);
+    EXPECT_EQ(platform.help_viewer(), nullptr);
+  }
   shell::set_program_values(saved);
-  EXPECT_TRUE(answerer.answered());
-  EXPECT_EQ(text, QStringLiteral("The help file %1 cannot be opened.")
-                      .arg(QString::fromStdString(dir.file("textmill.hlp"))));
-  EXPECT_EQ(platform.help_viewer(), nullptr);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "shell/program_values.h"
+#include "framework/program_values.h"
 
 #include <pwd.h>
 #include <sys/stat.h>

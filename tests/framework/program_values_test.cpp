@@ -1,4 +1,4 @@
-#include "shell/program_values.h"
+#include "framework/program_values.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
