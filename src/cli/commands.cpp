@@ -228,10 +228,23 @@ class Replacement {
       throw Failure{dest_ + ": " + out.error()->description() + " (" + dest_ +
                     " was not replaced)"};
     }
+    commit();
+  }
+  // Puts the file at path(), already closed by whoever wrote it, in DEST's place.
+  void commit() {
     if (::rename(temp_.c_str(), dest_.c_str()) != 0) {
       throw Failure{"Cannot replace " + dest_ + ": " + system_description(errno)};
     }
     temp_.clear();
+  }
+  // `text` with the new file's name put back to DEST's, for a message from a run that
+  // wrote to it under its own name.
+  [[nodiscard]] std::string naming_dest(std::string text) const {
+    for (std::size_t at = text.find(temp_); !temp_.empty() && at != std::string::npos;
+         at = text.find(temp_, at + dest_.size())) {
+      text.replace(at, temp_.size(), dest_);
+    }
+    return text;
   }
 
  private:
@@ -600,8 +613,11 @@ class ReformatCliHost final : public ReformatHost {
 int reformat(std::span<const std::string> args) {
   std::optional<std::string> spec;
   bool append = false;
-  const std::vector<std::string> operands =
-      parse_operands(args, {{"--append", &append, nullptr}, {"--spec", nullptr, &spec}});
+  bool force = false;
+  const std::vector<std::string> operands = parse_operands(
+      args,
+      {{"--append", &append, nullptr}, {"--force", &force, nullptr}, {"--spec", nullptr, &spec}});
+  refuse_force_with_append(force, append);
   if (!spec) throw UsageError{"--spec is required"};
   if (operands.empty() || operands.size() > 2) throw UsageError{"expected SOURCE and DEST"};
   const std::string source_path = operands[0];
@@ -633,16 +649,25 @@ int reformat(std::span<const std::string> args) {
   if (!snapshot_from_spec_file(*spec, first.fields.size(), snapshot, &why)) {
     throw Failure{"Cannot read the spec file " + *spec + ": " + why};
   }
+  // --force: the run writes a new, empty file (no append question), which takes the
+  // output's place only when the run completes.
+  std::optional<Replacement> replacement;
+  if (force && output_path != "/dev/stdout") replacement.emplace(output_path);
   ReformatCliHost host(append);
-  const ReformatResult r = run_reformat(snapshot, source, &first, output_path, host);
+  const ReformatResult r =
+      run_reformat(snapshot, source, &first, replacement ? replacement->path() : output_path, host);
   switch (r.end) {
     case ReformatEnd::Completed:
+      // A stop signal that interrupted a read waiting on a pipe ends the source early,
+      // as its end would: the run was stopped, not completed.
+      if (g_stop != 0) break;
+      if (replacement) replacement->commit();
       return kOk;
     case ReformatEnd::Declined:
       throw Failure{host.question() + "\n(nothing written; give --append to add to it)"};
     case ReformatEnd::NumericStop:
     case ReformatEnd::ErrorStop:
-      throw Failure{r.message};
+      throw Failure{replacement ? replacement->naming_dest(r.message) : r.message};
     case ReformatEnd::Aborted:
     case ReformatEnd::Abandoned:
       break;
@@ -846,8 +871,17 @@ int substitute(std::span<const std::string> args) {
 int combine_files(std::span<const std::string> args) {
   std::optional<std::string> into;
   bool append = false;
-  const std::vector<std::string> files =
-      parse_operands(args, {{"--into", nullptr, &into}, {"--append", &append, nullptr}});
+  bool force = false;
+  const std::vector<std::string> files = parse_operands(
+      args,
+      {{"--into", nullptr, &into}, {"--append", &append, nullptr}, {"--force", &force, nullptr}});
+  // Its target is there to be added to: replacing it would drop what earlier runs
+  // collected, so --force is refused by name rather than as an unknown option.
+  if (force) {
+    throw UsageError{
+        "--force does not apply: combine-files only appends (--append adds to an existing "
+        "target; delete it first to start afresh)"};
+  }
   if (files.empty()) throw UsageError{"expected at least one FILE"};
   std::string target;
   std::string target_name;
@@ -911,7 +945,7 @@ const Command kCommands[] = {
      "--spec FILE [--append] [--force] SOURCE DEST   (FILE: one 'width,flag|start,length' a line)",
      fixed_restructure},
     {"reformat", "Comma-delimited records rewritten by a spec file (.asc) of the Reformat window.",
-     "--spec FILE.asc [--append] SOURCE [DEST]   (without DEST: TEMP.TXT in the work "
+     "--spec FILE.asc [--append] [--force] SOURCE [DEST]   (without DEST: TEMP.TXT in the work "
      "folder; '-' for standard input or output)",
      reformat},
     {"combine-files", "Whole files appended, in order, to WORKFILE.TXT or another file.",
