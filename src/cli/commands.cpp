@@ -82,13 +82,28 @@ std::string duration_text(double seconds) {
 // The progress line on stderr of the run in progress; erased before any other message.
 class ProgressLine* g_progress_line = nullptr;
 
+// How far a run is through its source (or, for combine-files, all its files): asked
+// only when the progress line is drawn.
+struct SourceGauge {
+  // Bytes read so far, given the records (or files) written; empty: not known.
+  std::function<std::uint64_t(std::uint64_t)> read;
+  std::uint64_t size = 0;  // the total to read; 0 when not known (a pipe)
+
+  static SourceGauge of(const LineReader& source) {
+    return {[&source](std::uint64_t) { return source.position(); }, source.size()};
+  }
+};
+
 // The one-line display of a run: records written, bytes read, percent and time left when
 // the source's size is known, throughput. Redrawn at most ten times a second; the clock
-// is read only every kCheckEvery records, so the loop pays one counter test a record.
+// is read only every `check_every` counts, so the loop pays one counter test a record.
 class ProgressLine {
  public:
-  explicit ProgressLine(const LineReader* source)
-      : source_(source),
+  explicit ProgressLine(SourceGauge gauge = {}, unsigned check_every = kCheckEvery,
+                        std::string_view unit = "records")
+      : gauge_(std::move(gauge)),
+        unit_(unit),
+        check_every_(std::max(check_every, 1U)),
         terminal_(::isatty(STDERR_FILENO) == 1),
         shown_(!g_quiet && (terminal_ || g_force_progress)),
         start_(Clock::now()),
@@ -102,10 +117,13 @@ class ProgressLine {
     if (g_progress_line == this) g_progress_line = nullptr;
   }
 
+  // Every this many records the clock is read (a record of the usual few hundred bytes).
+  static constexpr unsigned kCheckEvery = 1024;
+
   void update(std::uint64_t records) {
     records_ = records;
     if (!shown_ || --countdown_ != 0) return;
-    countdown_ = kCheckEvery;
+    countdown_ = check_every_;
     const Clock::time_point now = Clock::now();
     if (drawn_ && now - last_draw_ < std::chrono::milliseconds(100)) return;
     last_draw_ = now;
@@ -120,27 +138,29 @@ class ProgressLine {
     drawn_ = false;
   }
 
-  // The summary of a finished run, on a terminal only.
-  void summary() {
+  // The summary of a finished run of `records` records, on a terminal only.
+  void summary(std::uint64_t records) {
+    records_ = records;
     erase();
     if (!shown_ || !terminal_) return;
     const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
-    std::fprintf(stderr, "textmill-cli: %llu records in %.1f s\n",
-                 static_cast<unsigned long long>(records_), seconds);
+    std::fprintf(stderr, "textmill-cli: %llu %.*s in %.1f s\n",
+                 static_cast<unsigned long long>(records_), static_cast<int>(unit_.size()),
+                 unit_.data(), seconds);
   }
 
  private:
   using Clock = std::chrono::steady_clock;
-  static constexpr unsigned kCheckEvery = 1024;
 
   void draw(Clock::time_point now) {
     const double seconds = std::chrono::duration<double>(now - start_).count();
-    std::string line = "\r" + std::to_string(records_) + " records";
-    const std::uint64_t read = source_ != nullptr ? source_->position() : 0;
-    const std::uint64_t size = source_ != nullptr ? source_->size() : 0;
-    if (source_ != nullptr) line += ", " + byte_text(static_cast<double>(read)) + " read";
-    if (size > 0) {
-      const double fraction = std::min(1.0, static_cast<double>(read) / static_cast<double>(size));
+    std::string line = "\r" + std::to_string(records_) + " " + std::string(unit_);
+    const bool known = static_cast<bool>(gauge_.read);
+    const std::uint64_t read = known ? gauge_.read(records_) : 0;
+    if (known) line += ", " + byte_text(static_cast<double>(read)) + " read";
+    if (known && gauge_.size > 0) {
+      const double fraction =
+          std::min(1.0, static_cast<double>(read) / static_cast<double>(gauge_.size));
       char percent[16];
       std::snprintf(percent, sizeof percent, ", %.0f%%", fraction * 100.0);
       line += percent;
@@ -148,7 +168,7 @@ class ProgressLine {
         line += ", " + duration_text(seconds * (1.0 - fraction) / fraction) + " left";
       }
     }
-    if (source_ != nullptr && seconds > 0.0) {
+    if (known && seconds > 0.0) {
       line += ", " + byte_text(static_cast<double>(read) / seconds) + "/s";
     }
     line += "\033[K";
@@ -157,7 +177,9 @@ class ProgressLine {
     drawn_ = true;
   }
 
-  const LineReader* source_;
+  SourceGauge gauge_;
+  std::string_view unit_;
+  unsigned check_every_;
   bool terminal_;
   bool shown_;
   bool drawn_ = false;
@@ -174,12 +196,13 @@ void erase_progress_line() {
 // Stop becomes Ctrl-C: no question, the run ends at the next record boundary.
 class CliHost final : public RunHost {
  public:
-  explicit CliHost(const LineReader* source = nullptr) : line_(source) {}
+  explicit CliHost(const LineReader& source) : line_(SourceGauge::of(source)) {}
+  CliHost(SourceGauge gauge, unsigned check_every) : line_(std::move(gauge), check_every) {}
   void progress(std::uint64_t records) override { line_.update(records); }
   bool stop_requested() override { return g_stop != 0; }
   bool confirm_stop() override { return true; }
   // A finished run: the display gives way to the summary.
-  void finished() { line_.summary(); }
+  void finished(std::uint64_t records) { line_.summary(records); }
 
  private:
   ProgressLine line_;
@@ -497,11 +520,12 @@ int run_files(const FileArgs& f, const Runner& run, const Texts& texts = {},
   } else if (!dest.open_append(replacement ? replacement->path() : f.dest)) {
     throw Failure{with_reason("Invalid Destination File.", f.dest, dest.error())};
   }
-  CliHost host(&source);
-  const int status = run_outcome(run(source, dest, host), &source, replacement);
+  CliHost host(source);
+  const RunResult r = run(source, dest, host);
+  const int status = run_outcome(r, &source, replacement);
   if (check_end) check_end();
-  if (status == kOk) host.finished();
   if (replacement && status == kOk) replacement->commit(dest);
+  if (status == kOk) host.finished(r.records);
   return status;
 }
 
@@ -586,8 +610,9 @@ int combine_records(std::span<const std::string> args) {
 // errors go to stderr as they happen, a failure is the exit status.
 class ReformatCliHost final : public ReformatHost {
  public:
-  explicit ReformatCliHost(bool append) : append_(append) {}
-  void progress(std::uint64_t /*records*/) override {}
+  ReformatCliHost(bool append, const LineReader& source)
+      : append_(append), line_(SourceGauge::of(source)) {}
+  void progress(std::uint64_t records) override { line_.update(records); }
   bool stop_requested() override { return g_stop != 0; }
   bool confirm_stop() override { return true; }
   bool confirm_append(std::string_view question) override {
@@ -597,6 +622,7 @@ class ReformatCliHost final : public ReformatHost {
   void show_progress(double /*fraction*/) override {}
   void message(Message kind, std::string_view text) override {
     if (kind == Message::MaskError) {
+      line_.erase();
       std::fputs("textmill-cli: ", stderr);
       std::fwrite(text.data(), 1, text.size(), stderr);  // a NUL in a value too
       std::fputc('\n', stderr);
@@ -604,10 +630,13 @@ class ReformatCliHost final : public ReformatHost {
   }
   void clear_stop() override { g_stop = 0; }
   [[nodiscard]] const std::string& question() const { return question_; }
+  // A finished run: the display gives way to the summary.
+  void finished(std::uint64_t records) { line_.summary(records); }
 
  private:
   bool append_;
   std::string question_;
+  ProgressLine line_;
 };
 
 int reformat(std::span<const std::string> args) {
@@ -653,7 +682,7 @@ int reformat(std::span<const std::string> args) {
   // output's place only when the run completes.
   std::optional<Replacement> replacement;
   if (force && output_path != "/dev/stdout") replacement.emplace(output_path);
-  ReformatCliHost host(append);
+  ReformatCliHost host(append, source);
   const ReformatResult r =
       run_reformat(snapshot, source, &first, replacement ? replacement->path() : output_path, host);
   switch (r.end) {
@@ -662,6 +691,7 @@ int reformat(std::span<const std::string> args) {
       // as its end would: the run was stopped, not completed.
       if (g_stop != 0) break;
       if (replacement) replacement->commit();
+      host.finished(r.records);
       return kOk;
     case ReformatEnd::Declined:
       throw Failure{host.question() + "\n(nothing written; give --append to add to it)"};
@@ -736,7 +766,7 @@ int comma_to_fixed(std::span<const std::string> args) {
     dest.close();
     throw Failure{with_reason("Invalid Source File", f.source, source.error())};
   }
-  CliHost host(&source);
+  CliHost host(source);
   const CommaToFixedResult r = run_comma_to_fixed(source, dest, layout, host);
   if (r.failure == LayoutEnd::TooManyFields) throw Failure{std::string(kIncompatibleFieldCount)};
   if (r.run.last_error) throw Failure{failure_text(*r.run.last_error, &source, replacement)};
@@ -745,6 +775,7 @@ int comma_to_fixed(std::span<const std::string> args) {
     return stopped_after(r.run.records);
   }
   if (replacement) replacement->commit(dest);
+  host.finished(r.run.records);
   return kOk;
 }
 
@@ -790,15 +821,24 @@ void open_new_dest(OutputFile& out, const std::string& dest,
 
 RunResult run_line_utility_files(const std::string& source, const std::string& dest,
                                  LineUtility& utility, LineReader& in, OutputFile& out,
-                                 std::optional<Replacement>& replacement, bool force) {
+                                 std::optional<Replacement>& replacement, bool force,
+                                 std::optional<CliHost>& host) {
   check_new_dest(source, dest, force);
   if (!open_source(in, source)) {
     throw Failure{source + ": " + in.error()->description()};
   }
   if (force && dest != "-") replacement.emplace(dest);
   open_new_dest(out, dest, replacement);
-  CliHost host(&in);
-  return run_line_utility(in, out, utility, host);
+  host.emplace(in);
+  return run_line_utility(in, out, utility, *host);
+}
+
+// The size of what `source` names when it is a regular file ("-": standard input); 0
+// when it is not known.
+std::uint64_t regular_size(const std::string& source) {
+  struct stat st {};
+  const int got = source == "-" ? ::fstat(STDIN_FILENO, &st) : ::stat(source.c_str(), &st);
+  return got == 0 && S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
 }
 
 int split_file(std::span<const std::string> args) {
@@ -822,9 +862,19 @@ int split_file(std::span<const std::string> args) {
   if (force && dest != "-") replacement.emplace(dest);
   OutputFile out;
   open_new_dest(out, dest, replacement);
-  CliHost host;
-  const int status = run_outcome(run_split(in, out, n, host), nullptr, replacement);
+  // Each record is n bytes of the source; the clock is read about every 64 KB of them.
+  constexpr std::uint64_t kCheckBytes = std::uint64_t{1} << 16;
+  const std::uint64_t size = regular_size(source);
+  CliHost host({[n, size](std::uint64_t records) {
+                  return size > 0 ? std::min(records * n, size) : records * n;
+                },
+                size},
+               static_cast<unsigned>(
+                   std::clamp<std::uint64_t>(kCheckBytes / n, 1, ProgressLine::kCheckEvery)));
+  const RunResult r = run_split(in, out, n, host);
+  const int status = run_outcome(r, nullptr, replacement);
   if (replacement && status == kOk) replacement->commit(out);
+  if (status == kOk) host.finished(r.records);
   return status;
 }
 
@@ -841,9 +891,11 @@ int wrap_text(std::span<const std::string> args) {
   LineReader in;
   OutputFile out;
   std::optional<Replacement> replacement;
-  const RunResult r = run_line_utility_files(source, dest, wrap, in, out, replacement, force);
+  std::optional<CliHost> host;
+  const RunResult r = run_line_utility_files(source, dest, wrap, in, out, replacement, force, host);
   const int status = run_outcome(r, &in, replacement);
   if (replacement && status == kOk) replacement->commit(out);
+  if (status == kOk) host->finished(r.records);
   return status;
 }
 
@@ -861,10 +913,12 @@ int substitute(std::span<const std::string> args) {
   LineReader in;
   OutputFile out;
   std::optional<Replacement> replacement;
-  const RunResult r = run_line_utility_files(source, dest, sub, in, out, replacement, force);
+  std::optional<CliHost> host;
+  const RunResult r = run_line_utility_files(source, dest, sub, in, out, replacement, force, host);
   if (sub.endless_line()) throw Failure{endless_line_message(*sub.endless_line())};
   const int status = run_outcome(r, &in, replacement);
   if (replacement && status == kOk) replacement->commit(out);
+  if (status == kOk) host->finished(r.records);
   return status;
 }
 
@@ -906,15 +960,33 @@ int combine_files(std::span<const std::string> args) {
     throw Failure{target_name +
                   " is not empty.  OK to APPEND?\n(nothing written; give --append to add to it)"};
   }
-  const CombineResult r = append_files(files, target, &g_stop);
+  // Percent of all the FILEs' bytes, when every one of them has a known size.
+  std::uint64_t total = 0;
+  for (const std::string& f : files) {
+    const std::uint64_t size = regular_size(f);
+    if (size == 0) {
+      total = 0;
+      break;
+    }
+    total += size;
+  }
+  std::uint64_t copied = 0;
+  ProgressLine line({[&copied](std::uint64_t) { return copied; }, total}, 1, "files");
+  const CombineResult r = append_files(files, target, &g_stop, std::size_t{1} << 20,
+                                       [&](std::size_t appended, std::uint64_t bytes) {
+                                         copied = bytes;
+                                         line.update(appended);
+                                       });
   if (r.failure) {
     throw Failure{r.failure->path + ": " + r.failure->description()};
   }
   if (r.stopped) {
+    line.erase();
     std::fprintf(stderr, "textmill-cli: Stopped after %zu of %zu files; they are kept, whole.\n",
                  r.appended, files.size());
     return stopped_status();
   }
+  line.summary(r.appended);
   return kOk;
 }
 

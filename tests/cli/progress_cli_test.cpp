@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,107 @@ INSTANTIATE_TEST_SUITE_P(
                       DisplayCase{"PipeForced", false, {"--progress"}, true, false},
                       DisplayCase{
                           "QuietBeatsProgress", true, {"--progress", "--quiet"}, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Every command draws the same line on a terminal, with what it counts (records
+// written; combine-files: files appended) and how much of its source it has read, then
+// erases it and ends with the summary. Not on a pipe.
+struct CommandCase {
+  const char* name;
+  std::vector<std::string> command;  // "SPEC" stands for the spec file written for it
+  std::string spec;
+  std::string unit;     // what it counts
+  std::string summary;  // the summary, before the time
+};
+
+class CliProgressCommands : public ::testing::TestWithParam<CommandCase> {};
+
+TEST_P(CliProgressCommands, DrawsErasesAndSums) {
+  const CommandCase& c = GetParam();
+  test::TempDir dir;
+  // 10 bytes: percent and the rest of the line are known from the first drawing on.
+  test::write_file(dir.file("in"), "a,b\r\nc,d\r\n");
+  test::write_file(dir.file("spec"), c.spec);
+  std::vector<std::string> args;
+  for (const std::string& a : c.command) args.push_back(a == "SPEC" ? dir.file("spec") : a);
+  const bool into = c.command[0] == "combine-files";
+  if (into) args.push_back("--into");
+  for (const char* out : {"out-terminal", "out-pipe"}) {
+    std::vector<std::string> run = args;
+    if (into) {
+      run.push_back(dir.file(out));
+      run.push_back(dir.file("in"));
+    } else {
+      run.push_back(dir.file("in"));
+      run.push_back(dir.file(out));
+    }
+    const bool terminal = std::string_view(out) == "out-terminal";
+    const Outcome o = terminal ? run_on_terminal(run) : run_cli(run, dir);
+    ASSERT_EQ(o.status, 0) << o.err;
+    if (!terminal) {
+      EXPECT_EQ(o.err, "");
+      continue;
+    }
+    // Drawn at once (what the first block gave); the source's size is known.
+    EXPECT_TRUE(std::regex_search(
+        o.err, std::regex("^\r[0-9]+ " + c.unit + ", [0-9]+ B read, [0-9]+%, .*/s\033\\[K")))
+        << o.err;
+    const std::size_t erased = o.err.rfind(kErase);
+    ASSERT_NE(erased, std::string::npos) << o.err;
+    const std::string after = o.err.substr(erased + kErase.size());
+    EXPECT_EQ(after.rfind(c.summary + " in ", 0), 0u) << o.err;
+    EXPECT_TRUE(after.ends_with(" s\r\n")) << o.err;
+  }
+  EXPECT_EQ(test::read_file(dir.file("out-terminal")), test::read_file(dir.file("out-pipe")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CliProgressCommands,
+    ::testing::Values(
+        CommandCase{"TabToComma", {"tab-to-comma"}, "", "records", "textmill-cli: 2 records"},
+        CommandCase{"MiscToComma",
+                    {"misc-to-comma", "--delimiter", ","},
+                    "",
+                    "records",
+                    "textmill-cli: 2 records"},
+        CommandCase{
+            "CommaToVertical", {"comma-to-vertical"}, "", "records", "textmill-cli: 2 records"},
+        CommandCase{
+            "VerticalToComma", {"vertical-to-comma"}, "", "records", "textmill-cli: 1 records"},
+        CommandCase{"HtmlTable", {"html-table"}, "", "records", "textmill-cli: 2 records"},
+        CommandCase{"CombineRecords",
+                    {"combine-records", "--records", "2"},
+                    "",
+                    "records",
+                    "textmill-cli: 1 records"},
+        CommandCase{"FixedToComma",
+                    {"fixed-to-comma", "--spec", "SPEC"},
+                    "1,3\r\n",
+                    "records",
+                    "textmill-cli: 2 records"},
+        CommandCase{"CommaToFixed",
+                    {"comma-to-fixed", "--spec", "SPEC"},
+                    "2,L\r\n2,R\r\n",
+                    "records",
+                    "textmill-cli: 2 records"},
+        CommandCase{"FixedRestructure",
+                    {"fixed-restructure", "--spec", "SPEC"},
+                    "3,R|1,3\r\n",
+                    "records",
+                    "textmill-cli: 2 records"},
+        CommandCase{"Reformat",
+                    {"reformat", "--spec", "SPEC"},
+                    "1  a\t\t\r\n",
+                    "records",
+                    "textmill-cli: 2 records"},
+        CommandCase{"CombineFiles", {"combine-files"}, "", "files", "textmill-cli: 1 files"},
+        CommandCase{"Split", {"split", "--length", "4"}, "", "records", "textmill-cli: 3 records"},
+        CommandCase{"Wrap", {"wrap", "--width", "2"}, "", "records", "textmill-cli: 2 records"},
+        CommandCase{"Substitute",
+                    {"substitute", "--from", ",", "--to", ";"},
+                    "",
+                    "records",
+                    "textmill-cli: 2 records"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --quiet also silences the note on an LF source; an error still shows.
