@@ -120,14 +120,13 @@ class ProgressLine {
   // Every this many records the clock is read (a record of the usual few hundred bytes).
   static constexpr unsigned kCheckEvery = 1024;
 
+  // Called for every record: a store, a decrement and a branch, the same whether the
+  // line is shown or not; the rest is out of line.
   void update(std::uint64_t records) {
     records_ = records;
-    if (!shown_ || --countdown_ != 0) return;
-    countdown_ = check_every_;
-    const Clock::time_point now = Clock::now();
-    if (drawn_ && now - last_draw_ < std::chrono::milliseconds(100)) return;
-    last_draw_ = now;
-    draw(now);
+    if (--countdown_ != 0) [[likely]]
+      return;
+    tick();
   }
 
   // Erases the line; the cursor ends at the start of the empty line.
@@ -151,6 +150,15 @@ class ProgressLine {
 
  private:
   using Clock = std::chrono::steady_clock;
+
+  [[gnu::noinline]] void tick() {
+    countdown_ = check_every_;
+    if (!shown_) return;
+    const Clock::time_point now = Clock::now();
+    if (drawn_ && now - last_draw_ < std::chrono::milliseconds(100)) return;
+    last_draw_ = now;
+    draw(now);
+  }
 
   void draw(Clock::time_point now) {
     const double seconds = std::chrono::duration<double>(now - start_).count();
