@@ -393,10 +393,18 @@ int stopped_status() {
   return signal > 0 ? 128 + signal : kFailure;
 }
 
-int stopped_after(std::uint64_t records) {
+// With --force (`replacement` set) the records went to the file that was to replace
+// DEST, which is dropped: DEST stays as it was, and the message says so.
+int stopped_after(std::uint64_t records,
+                  const std::optional<Replacement>& replacement = std::nullopt) {
   erase_progress_line();
-  std::fprintf(stderr, "textmill-cli: Stopped after %llu records; they are kept.\n",
-               static_cast<unsigned long long>(records));
+  if (replacement) {
+    std::fprintf(stderr, "textmill-cli: Stopped after %llu records; %s was not replaced.\n",
+                 static_cast<unsigned long long>(records), replacement->dest().c_str());
+  } else {
+    std::fprintf(stderr, "textmill-cli: Stopped after %llu records; they are kept.\n",
+                 static_cast<unsigned long long>(records));
+  }
   return stopped_status();
 }
 
@@ -505,7 +513,7 @@ int run_outcome(RunResult r, const LineReader* source = nullptr,
     if (r.records_missing) message += "\n" + std::string(kRecordsMissingNote);
     throw Failure{message};
   }
-  if (r.end != RunEnd::Exhausted) return stopped_after(r.records);
+  if (r.end != RunEnd::Exhausted) return stopped_after(r.records, replacement);
   return kOk;
 }
 
@@ -710,7 +718,7 @@ int reformat(std::span<const std::string> args) {
     case ReformatEnd::Abandoned:
       break;
   }
-  return stopped_after(r.records);
+  return stopped_after(r.records, replacement);
 }
 
 // The fixed-width commands take a specification file (--spec), read before any
@@ -780,7 +788,7 @@ int comma_to_fixed(std::span<const std::string> args) {
   if (r.run.last_error) throw Failure{failure_text(*r.run.last_error, &source, replacement)};
   if (r.failure == LayoutEnd::SourceEnded) throw Failure{std::string(kEndsInQuotedField)};
   if (r.run.end != RunEnd::Exhausted) {
-    return stopped_after(r.run.records);
+    return stopped_after(r.run.records, replacement);
   }
   if (replacement) replacement->commit(dest);
   host.finished(r.run.records);

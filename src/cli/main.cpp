@@ -62,7 +62,7 @@ int complete(const std::vector<std::string>& args) {
     for (const auto& c : textmill::cli::commands()) {
       std::printf("%.*s\n", static_cast<int>(c.name.size()), c.name.data());
     }
-    std::printf("--help\n--version\n");
+    std::printf("--help\n--help-formats\n--version\n");
     return textmill::cli::kOk;
   }
   for (const auto& c : textmill::cli::commands()) {

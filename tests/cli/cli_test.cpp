@@ -601,6 +601,9 @@ TEST(CliForce, ReplacesDestOnlyWhenTheRunCompletes) {
     const Outcome stopped = test::wait_program(pid, dir);
     ::close(fds[1]);
     EXPECT_EQ(stopped.status, 130) << stopped.err;
+    EXPECT_TRUE(stopped.err.starts_with("textmill-cli: Stopped after ")) << stopped.err;
+    EXPECT_TRUE(stopped.err.ends_with(" records; " + dir.file("dest.txt") + " was not replaced.\n"))
+        << stopped.err;
     EXPECT_EQ(read_file(dir.file("dest.txt")), old);
     // A completed run replaces it, keeping its permissions.
     const Outcome done = run_cli(args(dir.file("in.txt")), dir);

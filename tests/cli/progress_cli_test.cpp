@@ -8,9 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "test_support.h"
@@ -127,6 +128,26 @@ struct CommandCase {
   std::string summary;  // the summary, before the time
 };
 
+// `err` begins with a drawing "\rN UNIT, N B read, N%, ... B/s\033[K".
+bool first_drawing(std::string_view err, const std::string& unit) {
+  auto take = [&err](std::string_view text) {
+    if (!err.starts_with(text)) return false;
+    err.remove_prefix(text.size());
+    return true;
+  };
+  auto number = [&err] {
+    const std::size_t digits = std::min(err.find_first_not_of("0123456789"), err.size());
+    err.remove_prefix(digits);
+    return digits > 0;
+  };
+  if (!take("\r") || !number() || !take(" " + unit + ", ") || !number() || !take(" B read, ") ||
+      !number() || !take("%, ")) {
+    return false;
+  }
+  const std::size_t end = err.find("\033[K");
+  return end != std::string_view::npos && err.substr(0, end).ends_with("B/s");
+}
+
 class CliProgressCommands : public ::testing::TestWithParam<CommandCase> {};
 
 TEST_P(CliProgressCommands, DrawsErasesAndSums) {
@@ -156,9 +177,7 @@ TEST_P(CliProgressCommands, DrawsErasesAndSums) {
       continue;
     }
     // Drawn at once (what the first block gave); the source's size is known.
-    EXPECT_TRUE(std::regex_search(
-        o.err, std::regex("^\r[0-9]+ " + c.unit + ", [0-9]+ B read, [0-9]+%, .*/s\033\\[K")))
-        << o.err;
+    EXPECT_TRUE(first_drawing(o.err, c.unit)) << o.err;
     const std::size_t erased = o.err.rfind(kErase);
     ASSERT_NE(erased, std::string::npos) << o.err;
     const std::string after = o.err.substr(erased + kErase.size());
