@@ -377,3 +377,35 @@ long_row "fixed-to-comma" 256 "the 256 MB line" "about 1-2: the line + its block
 long_row "fixed-restructure" 256 "the 256 MB line" "about 1-2: the line + its block" \
   fixed-restructure --spec "$fx-restr.txt" "$data/line-256.txt"
 rm -f "$data/out"
+
+# --- The progress display: tab-to-comma on the 200 MB file, plain (stderr not a
+# terminal) and with --progress under a pseudo-terminal (script(1)), DEST a file.
+# The CPU time of textmill-cli alone (all its threads; perf's task-clock, else
+# /usr/bin/time), the two runs taking turns, best of 7 each: steadier than wall time
+# on a busy machine.
+if command -v perf >/dev/null 2>&1; then
+  timer="perf stat -x, -e task-clock -o '$data/time'"
+  cpu_of() { awk -F, '$3 == "task-clock" { print $1 / 1000 }' "$data/time"; }
+else
+  timer="/usr/bin/time -f '%U %S' -o '$data/time'"
+  cpu_of() { awk '{ print $1 + $2 }' "$data/time"; }
+fi
+least() { if [ -z "$1" ] || [ "$(echo "$2 < $1" | bc -l)" = 1 ]; then echo "$2"; else echo "$1"; fi; }
+src="$data/tsv-200.txt"
+cpu_plain=""
+cpu_progress=""
+for _ in 1 2 3 4 5 6 7; do
+  rm -f "$data/out"
+  sh -c "$timer '$cli' tab-to-comma '$src' '$data/out' 2>/dev/null"
+  cpu_plain=$(least "$cpu_plain" "$(cpu_of)")
+  rm -f "$data/out"
+  script -qec "$timer '$cli' tab-to-comma --progress '$src' '$data/out'" /dev/null >/dev/null
+  cpu_progress=$(least "$cpu_progress" "$(cpu_of)")
+done
+echo "Progress display, tab-to-comma on the 200 MB file, CPU time, best of 7:"
+printf '  %-34s %6.3f s %8s MB/s\n' "plain (stderr not a terminal)" "$cpu_plain" \
+  "$(rate "$cpu_plain")"
+printf '  %-34s %6.3f s %8s MB/s  (%+.1f%%; target <= 2%%)\n' "--progress on a pseudo-terminal" \
+  "$cpu_progress" "$(rate "$cpu_progress")" \
+  "$(echo "($cpu_progress - $cpu_plain) * 100 / $cpu_plain" | bc -l)"
+rm -f "$data/out" "$data/time"

@@ -82,13 +82,28 @@ std::string duration_text(double seconds) {
 // The progress line on stderr of the run in progress; erased before any other message.
 class ProgressLine* g_progress_line = nullptr;
 
+// How far a run is through its source (or, for combine-files, all its files): asked
+// only when the progress line is drawn.
+struct SourceGauge {
+  // Bytes read so far, given the records (or files) written; empty: not known.
+  std::function<std::uint64_t(std::uint64_t)> read;
+  std::uint64_t size = 0;  // the total to read; 0 when not known (a pipe)
+
+  static SourceGauge of(const LineReader& source) {
+    return {[&source](std::uint64_t) { return source.position(); }, source.size()};
+  }
+};
+
 // The one-line display of a run: records written, bytes read, percent and time left when
 // the source's size is known, throughput. Redrawn at most ten times a second; the clock
-// is read only every kCheckEvery records, so the loop pays one counter test a record.
+// is read only every `check_every` counts, so the loop pays one counter test a record.
 class ProgressLine {
  public:
-  explicit ProgressLine(const LineReader* source)
-      : source_(source),
+  explicit ProgressLine(SourceGauge gauge = {}, unsigned check_every = kCheckEvery,
+                        std::string_view unit = "records")
+      : gauge_(std::move(gauge)),
+        unit_(unit),
+        check_every_(std::max(check_every, 1U)),
         terminal_(::isatty(STDERR_FILENO) == 1),
         shown_(!g_quiet && (terminal_ || g_force_progress)),
         start_(Clock::now()),
@@ -102,14 +117,16 @@ class ProgressLine {
     if (g_progress_line == this) g_progress_line = nullptr;
   }
 
+  // Every this many records the clock is read (a record of the usual few hundred bytes).
+  static constexpr unsigned kCheckEvery = 1024;
+
+  // Called for every record: a store, a decrement and a branch, the same whether the
+  // line is shown or not; the rest is out of line.
   void update(std::uint64_t records) {
     records_ = records;
-    if (!shown_ || --countdown_ != 0) return;
-    countdown_ = kCheckEvery;
-    const Clock::time_point now = Clock::now();
-    if (drawn_ && now - last_draw_ < std::chrono::milliseconds(100)) return;
-    last_draw_ = now;
-    draw(now);
+    if (--countdown_ != 0) [[likely]]
+      return;
+    tick();
   }
 
   // Erases the line; the cursor ends at the start of the empty line.
@@ -120,27 +137,38 @@ class ProgressLine {
     drawn_ = false;
   }
 
-  // The summary of a finished run, on a terminal only.
-  void summary() {
+  // The summary of a finished run of `records` records, on a terminal only.
+  void summary(std::uint64_t records) {
+    records_ = records;
     erase();
     if (!shown_ || !terminal_) return;
     const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
-    std::fprintf(stderr, "textmill-cli: %llu records in %.1f s\n",
-                 static_cast<unsigned long long>(records_), seconds);
+    std::fprintf(stderr, "textmill-cli: %llu %.*s in %.1f s\n",
+                 static_cast<unsigned long long>(records_), static_cast<int>(unit_.size()),
+                 unit_.data(), seconds);
   }
 
  private:
   using Clock = std::chrono::steady_clock;
-  static constexpr unsigned kCheckEvery = 1024;
+
+  [[gnu::noinline]] void tick() {
+    countdown_ = check_every_;
+    if (!shown_) return;
+    const Clock::time_point now = Clock::now();
+    if (drawn_ && now - last_draw_ < std::chrono::milliseconds(100)) return;
+    last_draw_ = now;
+    draw(now);
+  }
 
   void draw(Clock::time_point now) {
     const double seconds = std::chrono::duration<double>(now - start_).count();
-    std::string line = "\r" + std::to_string(records_) + " records";
-    const std::uint64_t read = source_ != nullptr ? source_->position() : 0;
-    const std::uint64_t size = source_ != nullptr ? source_->size() : 0;
-    if (source_ != nullptr) line += ", " + byte_text(static_cast<double>(read)) + " read";
-    if (size > 0) {
-      const double fraction = std::min(1.0, static_cast<double>(read) / static_cast<double>(size));
+    std::string line = "\r" + std::to_string(records_) + " " + std::string(unit_);
+    const bool known = static_cast<bool>(gauge_.read);
+    const std::uint64_t read = known ? gauge_.read(records_) : 0;
+    if (known) line += ", " + byte_text(static_cast<double>(read)) + " read";
+    if (known && gauge_.size > 0) {
+      const double fraction =
+          std::min(1.0, static_cast<double>(read) / static_cast<double>(gauge_.size));
       char percent[16];
       std::snprintf(percent, sizeof percent, ", %.0f%%", fraction * 100.0);
       line += percent;
@@ -148,7 +176,7 @@ class ProgressLine {
         line += ", " + duration_text(seconds * (1.0 - fraction) / fraction) + " left";
       }
     }
-    if (source_ != nullptr && seconds > 0.0) {
+    if (known && seconds > 0.0) {
       line += ", " + byte_text(static_cast<double>(read) / seconds) + "/s";
     }
     line += "\033[K";
@@ -157,7 +185,9 @@ class ProgressLine {
     drawn_ = true;
   }
 
-  const LineReader* source_;
+  SourceGauge gauge_;
+  std::string_view unit_;
+  unsigned check_every_;
   bool terminal_;
   bool shown_;
   bool drawn_ = false;
@@ -174,12 +204,13 @@ void erase_progress_line() {
 // Stop becomes Ctrl-C: no question, the run ends at the next record boundary.
 class CliHost final : public RunHost {
  public:
-  explicit CliHost(const LineReader* source = nullptr) : line_(source) {}
+  explicit CliHost(const LineReader& source) : line_(SourceGauge::of(source)) {}
+  CliHost(SourceGauge gauge, unsigned check_every) : line_(std::move(gauge), check_every) {}
   void progress(std::uint64_t records) override { line_.update(records); }
   bool stop_requested() override { return g_stop != 0; }
   bool confirm_stop() override { return true; }
   // A finished run: the display gives way to the summary.
-  void finished() { line_.summary(); }
+  void finished(std::uint64_t records) { line_.summary(records); }
 
  private:
   ProgressLine line_;
@@ -228,10 +259,23 @@ class Replacement {
       throw Failure{dest_ + ": " + out.error()->description() + " (" + dest_ +
                     " was not replaced)"};
     }
+    commit();
+  }
+  // Puts the file at path(), already closed by whoever wrote it, in DEST's place.
+  void commit() {
     if (::rename(temp_.c_str(), dest_.c_str()) != 0) {
       throw Failure{"Cannot replace " + dest_ + ": " + system_description(errno)};
     }
     temp_.clear();
+  }
+  // `text` with the new file's name put back to DEST's, for a message from a run that
+  // wrote to it under its own name.
+  [[nodiscard]] std::string naming_dest(std::string text) const {
+    for (std::size_t at = text.find(temp_); !temp_.empty() && at != std::string::npos;
+         at = text.find(temp_, at + dest_.size())) {
+      text.replace(at, temp_.size(), dest_);
+    }
+    return text;
   }
 
  private:
@@ -349,10 +393,18 @@ int stopped_status() {
   return signal > 0 ? 128 + signal : kFailure;
 }
 
-int stopped_after(std::uint64_t records) {
+// With --force (`replacement` set) the records went to the file that was to replace
+// DEST, which is dropped: DEST stays as it was, and the message says so.
+int stopped_after(std::uint64_t records,
+                  const std::optional<Replacement>& replacement = std::nullopt) {
   erase_progress_line();
-  std::fprintf(stderr, "textmill-cli: Stopped after %llu records; they are kept.\n",
-               static_cast<unsigned long long>(records));
+  if (replacement) {
+    std::fprintf(stderr, "textmill-cli: Stopped after %llu records; %s was not replaced.\n",
+                 static_cast<unsigned long long>(records), replacement->dest().c_str());
+  } else {
+    std::fprintf(stderr, "textmill-cli: Stopped after %llu records; they are kept.\n",
+                 static_cast<unsigned long long>(records));
+  }
   return stopped_status();
 }
 
@@ -461,7 +513,7 @@ int run_outcome(RunResult r, const LineReader* source = nullptr,
     if (r.records_missing) message += "\n" + std::string(kRecordsMissingNote);
     throw Failure{message};
   }
-  if (r.end != RunEnd::Exhausted) return stopped_after(r.records);
+  if (r.end != RunEnd::Exhausted) return stopped_after(r.records, replacement);
   return kOk;
 }
 
@@ -484,11 +536,12 @@ int run_files(const FileArgs& f, const Runner& run, const Texts& texts = {},
   } else if (!dest.open_append(replacement ? replacement->path() : f.dest)) {
     throw Failure{with_reason("Invalid Destination File.", f.dest, dest.error())};
   }
-  CliHost host(&source);
-  const int status = run_outcome(run(source, dest, host), &source, replacement);
+  CliHost host(source);
+  const RunResult r = run(source, dest, host);
+  const int status = run_outcome(r, &source, replacement);
   if (check_end) check_end();
-  if (status == kOk) host.finished();
   if (replacement && status == kOk) replacement->commit(dest);
+  if (status == kOk) host.finished(r.records);
   return status;
 }
 
@@ -573,8 +626,9 @@ int combine_records(std::span<const std::string> args) {
 // errors go to stderr as they happen, a failure is the exit status.
 class ReformatCliHost final : public ReformatHost {
  public:
-  explicit ReformatCliHost(bool append) : append_(append) {}
-  void progress(std::uint64_t /*records*/) override {}
+  ReformatCliHost(bool append, const LineReader& source)
+      : append_(append), line_(SourceGauge::of(source)) {}
+  void progress(std::uint64_t records) override { line_.update(records); }
   bool stop_requested() override { return g_stop != 0; }
   bool confirm_stop() override { return true; }
   bool confirm_append(std::string_view question) override {
@@ -584,6 +638,7 @@ class ReformatCliHost final : public ReformatHost {
   void show_progress(double /*fraction*/) override {}
   void message(Message kind, std::string_view text) override {
     if (kind == Message::MaskError) {
+      line_.erase();
       std::fputs("textmill-cli: ", stderr);
       std::fwrite(text.data(), 1, text.size(), stderr);  // a NUL in a value too
       std::fputc('\n', stderr);
@@ -591,17 +646,23 @@ class ReformatCliHost final : public ReformatHost {
   }
   void clear_stop() override { g_stop = 0; }
   [[nodiscard]] const std::string& question() const { return question_; }
+  // A finished run: the display gives way to the summary.
+  void finished(std::uint64_t records) { line_.summary(records); }
 
  private:
   bool append_;
   std::string question_;
+  ProgressLine line_;
 };
 
 int reformat(std::span<const std::string> args) {
   std::optional<std::string> spec;
   bool append = false;
-  const std::vector<std::string> operands =
-      parse_operands(args, {{"--append", &append, nullptr}, {"--spec", nullptr, &spec}});
+  bool force = false;
+  const std::vector<std::string> operands = parse_operands(
+      args,
+      {{"--append", &append, nullptr}, {"--force", &force, nullptr}, {"--spec", nullptr, &spec}});
+  refuse_force_with_append(force, append);
   if (!spec) throw UsageError{"--spec is required"};
   if (operands.empty() || operands.size() > 2) throw UsageError{"expected SOURCE and DEST"};
   const std::string source_path = operands[0];
@@ -633,21 +694,31 @@ int reformat(std::span<const std::string> args) {
   if (!snapshot_from_spec_file(*spec, first.fields.size(), snapshot, &why)) {
     throw Failure{"Cannot read the spec file " + *spec + ": " + why};
   }
-  ReformatCliHost host(append);
-  const ReformatResult r = run_reformat(snapshot, source, &first, output_path, host);
+  // --force: the run writes a new, empty file (no append question), which takes the
+  // output's place only when the run completes.
+  std::optional<Replacement> replacement;
+  if (force && output_path != "/dev/stdout") replacement.emplace(output_path);
+  ReformatCliHost host(append, source);
+  const ReformatResult r =
+      run_reformat(snapshot, source, &first, replacement ? replacement->path() : output_path, host);
   switch (r.end) {
     case ReformatEnd::Completed:
+      // A stop signal that interrupted a read waiting on a pipe ends the source early,
+      // as its end would: the run was stopped, not completed.
+      if (g_stop != 0) break;
+      if (replacement) replacement->commit();
+      host.finished(r.records);
       return kOk;
     case ReformatEnd::Declined:
       throw Failure{host.question() + "\n(nothing written; give --append to add to it)"};
     case ReformatEnd::NumericStop:
     case ReformatEnd::ErrorStop:
-      throw Failure{r.message};
+      throw Failure{replacement ? replacement->naming_dest(r.message) : r.message};
     case ReformatEnd::Aborted:
     case ReformatEnd::Abandoned:
       break;
   }
-  return stopped_after(r.records);
+  return stopped_after(r.records, replacement);
 }
 
 // The fixed-width commands take a specification file (--spec), read before any
@@ -711,15 +782,16 @@ int comma_to_fixed(std::span<const std::string> args) {
     dest.close();
     throw Failure{with_reason("Invalid Source File", f.source, source.error())};
   }
-  CliHost host(&source);
+  CliHost host(source);
   const CommaToFixedResult r = run_comma_to_fixed(source, dest, layout, host);
   if (r.failure == LayoutEnd::TooManyFields) throw Failure{std::string(kIncompatibleFieldCount)};
   if (r.run.last_error) throw Failure{failure_text(*r.run.last_error, &source, replacement)};
   if (r.failure == LayoutEnd::SourceEnded) throw Failure{std::string(kEndsInQuotedField)};
   if (r.run.end != RunEnd::Exhausted) {
-    return stopped_after(r.run.records);
+    return stopped_after(r.run.records, replacement);
   }
   if (replacement) replacement->commit(dest);
+  host.finished(r.run.records);
   return kOk;
 }
 
@@ -765,15 +837,24 @@ void open_new_dest(OutputFile& out, const std::string& dest,
 
 RunResult run_line_utility_files(const std::string& source, const std::string& dest,
                                  LineUtility& utility, LineReader& in, OutputFile& out,
-                                 std::optional<Replacement>& replacement, bool force) {
+                                 std::optional<Replacement>& replacement, bool force,
+                                 std::optional<CliHost>& host) {
   check_new_dest(source, dest, force);
   if (!open_source(in, source)) {
     throw Failure{source + ": " + in.error()->description()};
   }
   if (force && dest != "-") replacement.emplace(dest);
   open_new_dest(out, dest, replacement);
-  CliHost host(&in);
-  return run_line_utility(in, out, utility, host);
+  host.emplace(in);
+  return run_line_utility(in, out, utility, *host);
+}
+
+// The size of what `source` names when it is a regular file ("-": standard input); 0
+// when it is not known.
+std::uint64_t regular_size(const std::string& source) {
+  struct stat st {};
+  const int got = source == "-" ? ::fstat(STDIN_FILENO, &st) : ::stat(source.c_str(), &st);
+  return got == 0 && S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
 }
 
 int split_file(std::span<const std::string> args) {
@@ -797,9 +878,19 @@ int split_file(std::span<const std::string> args) {
   if (force && dest != "-") replacement.emplace(dest);
   OutputFile out;
   open_new_dest(out, dest, replacement);
-  CliHost host;
-  const int status = run_outcome(run_split(in, out, n, host), nullptr, replacement);
+  // Each record is n bytes of the source; the clock is read about every 64 KB of them.
+  constexpr std::uint64_t kCheckBytes = std::uint64_t{1} << 16;
+  const std::uint64_t size = regular_size(source);
+  CliHost host({[n, size](std::uint64_t records) {
+                  return size > 0 ? std::min(records * n, size) : records * n;
+                },
+                size},
+               static_cast<unsigned>(
+                   std::clamp<std::uint64_t>(kCheckBytes / n, 1, ProgressLine::kCheckEvery)));
+  const RunResult r = run_split(in, out, n, host);
+  const int status = run_outcome(r, nullptr, replacement);
   if (replacement && status == kOk) replacement->commit(out);
+  if (status == kOk) host.finished(r.records);
   return status;
 }
 
@@ -816,9 +907,11 @@ int wrap_text(std::span<const std::string> args) {
   LineReader in;
   OutputFile out;
   std::optional<Replacement> replacement;
-  const RunResult r = run_line_utility_files(source, dest, wrap, in, out, replacement, force);
+  std::optional<CliHost> host;
+  const RunResult r = run_line_utility_files(source, dest, wrap, in, out, replacement, force, host);
   const int status = run_outcome(r, &in, replacement);
   if (replacement && status == kOk) replacement->commit(out);
+  if (status == kOk) host->finished(r.records);
   return status;
 }
 
@@ -836,18 +929,29 @@ int substitute(std::span<const std::string> args) {
   LineReader in;
   OutputFile out;
   std::optional<Replacement> replacement;
-  const RunResult r = run_line_utility_files(source, dest, sub, in, out, replacement, force);
+  std::optional<CliHost> host;
+  const RunResult r = run_line_utility_files(source, dest, sub, in, out, replacement, force, host);
   if (sub.endless_line()) throw Failure{endless_line_message(*sub.endless_line())};
   const int status = run_outcome(r, &in, replacement);
   if (replacement && status == kOk) replacement->commit(out);
+  if (status == kOk) host->finished(r.records);
   return status;
 }
 
 int combine_files(std::span<const std::string> args) {
   std::optional<std::string> into;
   bool append = false;
-  const std::vector<std::string> files =
-      parse_operands(args, {{"--into", nullptr, &into}, {"--append", &append, nullptr}});
+  bool force = false;
+  const std::vector<std::string> files = parse_operands(
+      args,
+      {{"--into", nullptr, &into}, {"--append", &append, nullptr}, {"--force", &force, nullptr}});
+  // Its target is there to be added to: replacing it would drop what earlier runs
+  // collected, so --force is refused by name rather than as an unknown option.
+  if (force) {
+    throw UsageError{
+        "--force does not apply: combine-files only appends (--append adds to an existing "
+        "target; delete it first to start afresh)"};
+  }
   if (files.empty()) throw UsageError{"expected at least one FILE"};
   std::string target;
   std::string target_name;
@@ -872,15 +976,33 @@ int combine_files(std::span<const std::string> args) {
     throw Failure{target_name +
                   " is not empty.  OK to APPEND?\n(nothing written; give --append to add to it)"};
   }
-  const CombineResult r = append_files(files, target, &g_stop);
+  // Percent of all the FILEs' bytes, when every one of them has a known size.
+  std::uint64_t total = 0;
+  for (const std::string& f : files) {
+    const std::uint64_t size = regular_size(f);
+    if (size == 0) {
+      total = 0;
+      break;
+    }
+    total += size;
+  }
+  std::uint64_t copied = 0;
+  ProgressLine line({[&copied](std::uint64_t) { return copied; }, total}, 1, "files");
+  const CombineResult r = append_files(files, target, &g_stop, std::size_t{1} << 20,
+                                       [&](std::size_t appended, std::uint64_t bytes) {
+                                         copied = bytes;
+                                         line.update(appended);
+                                       });
   if (r.failure) {
     throw Failure{r.failure->path + ": " + r.failure->description()};
   }
   if (r.stopped) {
+    line.erase();
     std::fprintf(stderr, "textmill-cli: Stopped after %zu of %zu files; they are kept, whole.\n",
                  r.appended, files.size());
     return stopped_status();
   }
+  line.summary(r.appended);
   return kOk;
 }
 
@@ -911,7 +1033,7 @@ const Command kCommands[] = {
      "--spec FILE [--append] [--force] SOURCE DEST   (FILE: one 'width,flag|start,length' a line)",
      fixed_restructure},
     {"reformat", "Comma-delimited records rewritten by a spec file (.asc) of the Reformat window.",
-     "--spec FILE.asc [--append] SOURCE [DEST]   (without DEST: TEMP.TXT in the work "
+     "--spec FILE.asc [--append] [--force] SOURCE [DEST]   (without DEST: TEMP.TXT in the work "
      "folder; '-' for standard input or output)",
      reformat},
     {"combine-files", "Whole files appended, in order, to WORKFILE.TXT or another file.",

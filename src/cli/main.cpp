@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/help.h"
 #include "framework/program_values.h"
 
 namespace {
@@ -26,36 +27,6 @@ void install(int signal, void (*handler)(int)) {
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = 0;  // no SA_RESTART: a waiting read or open returns EINTR
   sigaction(signal, &sa, nullptr);
-}
-
-void print_overview(std::FILE* to) {
-  std::fprintf(to,
-               "Usage: textmill-cli COMMAND [OPTIONS] ARGS...\n"
-               "       textmill-cli COMMAND --help\n\n"
-               "Converts plain text files between record layouts, with the same bytes as\n"
-               "the Textmill windows. Commands:\n");
-  for (const auto& c : textmill::cli::commands()) {
-    std::fprintf(to, "  %-20.*s %.*s\n", static_cast<int>(c.name.size()), c.name.data(),
-                 static_cast<int>(c.summary.size()), c.summary.data());
-  }
-  std::fprintf(to,
-               "\nCommands that read their source line by line also take\n"
-               "  --line-ends=auto|crlf|lf\n"
-               "A line ends at CR or CR LF, a lone LF being data (crlf). lf also ends a line\n"
-               "at a lone LF. auto, the default, reads a source with LF but no CR in its first\n"
-               "block as lf (and says so on stderr), any other as crlf.\n"
-               "Output lines end with CR LF.\n"
-               "\nExit status: 0 done, 1 failure (message on stderr), 2 wrong usage,\n"
-               "130 stopped by Ctrl-C (SIGINT), 143 by SIGTERM, 129 by SIGHUP.\n"
-               "A stop signal ends a run at a record boundary; what was written stays.\n"
-               "Every command takes --max-record-size SIZE (bytes, or with K, M or G): the\n"
-               "longest line, joined record, group or split record it reads; 1G unless\n"
-               "given. A longer one ends the run with a message naming its line.\n"
-               "\nWhen stderr is a terminal, a run shows a progress line there (records\n"
-               "written, bytes read, percent and time left when the source size is known,\n"
-               "throughput), erased at the end, then a summary line (records, time).\n"
-               "  --progress  show the progress line even when stderr is not a terminal\n"
-               "  --quiet     no progress line, no summary, no notes (errors still show)\n");
 }
 
 // The usage's options, each with the word for its value when it takes one ("--spec
@@ -91,7 +62,7 @@ int complete(const std::vector<std::string>& args) {
     for (const auto& c : textmill::cli::commands()) {
       std::printf("%.*s\n", static_cast<int>(c.name.size()), c.name.data());
     }
-    std::printf("--help\n--version\n");
+    std::printf("--help\n--help-formats\n--version\n");
     return textmill::cli::kOk;
   }
   for (const auto& c : textmill::cli::commands()) {
@@ -113,13 +84,25 @@ int main(int argc, char** argv) {
     print_overview(stderr);
     return kUsage;
   }
-  if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+  if (args[0] == "--help-formats" ||
+      (args[0] == "help" && args.size() == 2 && args[1] == "formats")) {
+    print_formats(stdout);
+    return kOk;
+  }
+  if (args[0] == "help" && args.size() == 2) {
+    // "help COMMAND" is COMMAND --help.
+    args = {args[1], "--help"};
+  } else if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
     print_overview(stdout);
     return kOk;
   }
+  if (args[0] == "--man") {
+    print_man_page(stdout);
+    return kOk;
+  }
   if (args[0] == "--version") {
-    // The first line as help2man and the packaging read it; then the program's own title
-    // and release, as the windows show them.
+    // The first line in the usual "program (package) version" form; then the program's
+    // own title and release, as the windows show them.
     std::printf("textmill-cli (Textmill) %s\n%.*s %.*s\n", TEXTMILL_VERSION,
                 static_cast<int>(textmill::kApplicationTitle.size()),
                 textmill::kApplicationTitle.data(), static_cast<int>(textmill::kReleaseDate.size()),
@@ -133,10 +116,7 @@ int main(int argc, char** argv) {
     for (const auto& a : rest) {
       if (a == "--") break;
       if (a == "--help" || a == "-h") {
-        std::printf("Usage: textmill-cli %.*s %s%.*s\n\n%.*s\n", static_cast<int>(c.name.size()),
-                    c.name.data(), c.reads_lines ? "[--line-ends=auto|crlf|lf] " : "",
-                    static_cast<int>(c.usage.size()), c.usage.data(),
-                    static_cast<int>(c.summary.size()), c.summary.data());
+        print_command_help(stdout, c);
         return kOk;
       }
     }

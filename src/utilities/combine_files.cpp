@@ -105,7 +105,8 @@ std::optional<IoError> append_file(const std::string& chosen, const std::string&
 }
 
 CombineResult append_files(const std::vector<std::string>& files, const std::string& target,
-                           const volatile std::sig_atomic_t* stop, std::size_t block) {
+                           const volatile std::sig_atomic_t* stop, std::size_t block,
+                           const std::function<void(std::size_t, std::uint64_t)>& progress) {
   CombineResult result;
   std::vector<int> in;
   auto close_inputs = [&] {
@@ -151,6 +152,7 @@ CombineResult append_files(const std::vector<std::string>& files, const std::str
   off_t whole = before;  // the end of the last file appended whole
   auto stopped = [stop] { return stop != nullptr && *stop != 0; };
   std::vector<char> buf(std::max<std::size_t>(block, 1));
+  std::uint64_t read = 0;  // bytes read from the files, for `progress`
   for (std::size_t i = 0; i < in.size() && !result.failure && !result.stopped; ++i) {
     off_t written = 0;
     for (;;) {
@@ -170,6 +172,8 @@ CombineResult append_files(const std::vector<std::string>& files, const std::str
         break;
       }
       written += got;
+      read += static_cast<std::uint64_t>(got);
+      if (progress) progress(result.appended, read);
     }
     if (result.failure || result.stopped) break;
     if (!write_all(out, "\r\n", 2)) {
@@ -178,6 +182,7 @@ CombineResult append_files(const std::vector<std::string>& files, const std::str
     }
     whole += written + 2;
     ++result.appended;
+    if (progress) progress(result.appended, read);
   }
   if (result.failure && created) {
     ::unlink(target.c_str());

@@ -6,6 +6,8 @@
 
 #include <csignal>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,10 +53,11 @@ struct CombineResult {
 // target untouched. A read or write failure puts the target back as it was (a target
 // this call created is removed). When `*stop` becomes nonzero (checked between blocks,
 // and a read it interrupts ends), the target is cut back to the end of the last whole
-// file appended.
-[[nodiscard]] CombineResult append_files(const std::vector<std::string>& files,
-                                         const std::string& target,
-                                         const volatile std::sig_atomic_t* stop,
-                                         std::size_t block = std::size_t{1} << 20);
+// file appended. `progress`, when set, is told after every block and every file: the
+// files appended whole so far and the bytes read from them all.
+[[nodiscard]] CombineResult append_files(
+    const std::vector<std::string>& files, const std::string& target,
+    const volatile std::sig_atomic_t* stop, std::size_t block = std::size_t{1} << 20,
+    const std::function<void(std::size_t, std::uint64_t)>& progress = {});
 
 }  // namespace textmill

@@ -621,6 +621,7 @@ TEST(CliForce, ReplacesDestOnlyWhenTheRunCompletes) {
   TempDir dir;
   write_file(dir.file("in.txt"), "a,b\r\nc\r\n");
   write_file(dir.file("spec.txt"), "2,L\r\n2,L\r\n");
+  write_file(dir.file("spec.asc"), "1  a\t\t\r\n");
   const std::string old = "old\r\n";
   const struct {
     std::vector<std::string> command;
@@ -631,6 +632,7 @@ TEST(CliForce, ReplacesDestOnlyWhenTheRunCompletes) {
       {{"split", "--length=3"}, "a,b\r\n\r\nc\r\n\r\n\r\n"},
       {{"wrap", "--width", "2"}, "a,b\r\nc\r\n"},
       {{"substitute", "--from", ",", "--to", ";"}, "a;b\r\nc\r\n"},
+      {{"reformat", "--spec", dir.file("spec.asc")}, "\"a\",\"b\"\r\n\"c\",\"\"\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command[0]);
@@ -658,6 +660,9 @@ TEST(CliForce, ReplacesDestOnlyWhenTheRunCompletes) {
     const Outcome stopped = test::wait_program(pid, dir);
     ::close(fds[1]);
     EXPECT_EQ(stopped.status, 130) << stopped.err;
+    EXPECT_TRUE(stopped.err.starts_with("textmill-cli: Stopped after ")) << stopped.err;
+    EXPECT_TRUE(stopped.err.ends_with(" records; " + dir.file("dest.txt") + " was not replaced.\n"))
+        << stopped.err;
     EXPECT_EQ(read_file(dir.file("dest.txt")), old);
     // A completed run replaces it, keeping its permissions.
     const Outcome done = run_cli(args(dir.file("in.txt")), dir);
@@ -665,22 +670,46 @@ TEST(CliForce, ReplacesDestOnlyWhenTheRunCompletes) {
     EXPECT_EQ(read_file(dir.file("dest.txt")), c.output);
     EXPECT_EQ(std::filesystem::status(dir.file("dest.txt")).permissions(),
               std::filesystem::perms(0640));
-    EXPECT_EQ(files_in(dir), (std::vector<std::string>{"dest.txt", "in.txt", "spec.txt"}));
+    EXPECT_EQ(files_in(dir),
+              (std::vector<std::string>{"dest.txt", "in.txt", "spec.asc", "spec.txt"}));
   }
 }
 
-TEST(CliForce, WithAppendIsAUsageError) {
+// --force with --append is a usage error; combine-files, which only ever appends,
+// refuses --force by name. Nothing is written either way.
+TEST(CliForce, RefusedWithAppendAndByCombineFiles) {
   TempDir dir;
   write_file(dir.file("in.txt"), "a\r\n");
   write_file(dir.file("dest.txt"), "old\r\n");
-  const Outcome o =
-      run_cli({"html-table", "--force", "--append", dir.file("in.txt"), dir.file("dest.txt")}, dir);
-  EXPECT_EQ(o.status, 2);
-  EXPECT_EQ(o.err,
-            "textmill-cli: html-table: --force and --append cannot be given together\n"
-            "Usage: textmill-cli html-table [--append] [--force] SOURCE DEST\n"
-            "For more, try 'textmill-cli html-table --help'.\n");
-  EXPECT_EQ(read_file(dir.file("dest.txt")), "old\r\n");
+  const std::string in = dir.file("in.txt");
+  const std::string dest = dir.file("dest.txt");
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"html-table", "--force", "--append", in, dest},
+       "textmill-cli: html-table: --force and --append cannot be given together\n"
+       "Usage: textmill-cli html-table [--append] [--force] SOURCE DEST\n"
+       "For more, try 'textmill-cli html-table --help'.\n"},
+      {{"reformat", "--append", "--spec", "x.asc", "--force", in, dest},
+       "textmill-cli: reformat: --force and --append cannot be given together\n"
+       "Usage: textmill-cli reformat --spec FILE.asc [--append] [--force] SOURCE [DEST]   "
+       "(without DEST: TEMP.TXT in the work folder; '-' for standard input or output)\n"
+       "For more, try 'textmill-cli reformat --help'.\n"},
+      {{"combine-files", "--force", "--into", dest, in},
+       "textmill-cli: combine-files: --force does not apply: combine-files only appends "
+       "(--append adds to an existing target; delete it first to start afresh)\n"
+       "Usage: textmill-cli combine-files [--into FILE] [--append] FILE...   (an existing "
+       "target needs --append; '-' standard input)\n"
+       "For more, try 'textmill-cli combine-files --help'.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    const Outcome o = run_cli(c.args, dir);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, c.err);
+    EXPECT_EQ(read_file(dest), "old\r\n");
+  }
 }
 
 }  // namespace

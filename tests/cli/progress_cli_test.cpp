@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "test_support.h"
@@ -113,6 +115,125 @@ INSTANTIATE_TEST_SUITE_P(
                       DisplayCase{"PipeForced", false, {"--progress"}, true, false},
                       DisplayCase{
                           "QuietBeatsProgress", true, {"--progress", "--quiet"}, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Every command draws the same line on a terminal, with what it counts (records
+// written; combine-files: files appended) and how much of its source it has read, then
+// erases it and ends with the summary. Not on a pipe.
+struct CommandCase {
+  const char* name;
+  std::vector<std::string> command;  // "SPEC" stands for the spec file written for it
+  std::string spec;
+  std::string unit;     // what it counts
+  std::string summary;  // the summary, before the time
+};
+
+// `err` begins with a drawing "\rN UNIT, N B read, N%, ... B/s\033[K".
+bool first_drawing(std::string_view err, const std::string& unit) {
+  auto take = [&err](std::string_view text) {
+    if (!err.starts_with(text)) return false;
+    err.remove_prefix(text.size());
+    return true;
+  };
+  auto number = [&err] {
+    const std::size_t digits = std::min(err.find_first_not_of("0123456789"), err.size());
+    err.remove_prefix(digits);
+    return digits > 0;
+  };
+  if (!take("\r") || !number() || !take(" " + unit + ", ") || !number() || !take(" B read, ") ||
+      !number() || !take("%, ")) {
+    return false;
+  }
+  const std::size_t end = err.find("\033[K");
+  return end != std::string_view::npos && err.substr(0, end).ends_with("B/s");
+}
+
+class CliProgressCommands : public ::testing::TestWithParam<CommandCase> {};
+
+TEST_P(CliProgressCommands, DrawsErasesAndSums) {
+  const CommandCase& c = GetParam();
+  test::TempDir dir;
+  // 10 bytes: percent and the rest of the line are known from the first drawing on.
+  test::write_file(dir.file("in"), "a,b\r\nc,d\r\n");
+  test::write_file(dir.file("spec"), c.spec);
+  std::vector<std::string> args;
+  for (const std::string& a : c.command) args.push_back(a == "SPEC" ? dir.file("spec") : a);
+  const bool into = c.command[0] == "combine-files";
+  if (into) args.push_back("--into");
+  for (const char* out : {"out-terminal", "out-pipe"}) {
+    std::vector<std::string> run = args;
+    if (into) {
+      run.push_back(dir.file(out));
+      run.push_back(dir.file("in"));
+    } else {
+      run.push_back(dir.file("in"));
+      run.push_back(dir.file(out));
+    }
+    const bool terminal = std::string_view(out) == "out-terminal";
+    const Outcome o = terminal ? run_on_terminal(run) : run_cli(run, dir);
+    ASSERT_EQ(o.status, 0) << o.err;
+    if (!terminal) {
+      EXPECT_EQ(o.err, "");
+      continue;
+    }
+    // Drawn at once (what the first block gave); the source's size is known.
+    EXPECT_TRUE(first_drawing(o.err, c.unit)) << o.err;
+    const std::size_t erased = o.err.rfind(kErase);
+    ASSERT_NE(erased, std::string::npos) << o.err;
+    const std::string after = o.err.substr(erased + kErase.size());
+    EXPECT_EQ(after.rfind(c.summary + " in ", 0), 0u) << o.err;
+    EXPECT_TRUE(after.ends_with(" s\r\n")) << o.err;
+  }
+  EXPECT_EQ(test::read_file(dir.file("out-terminal")), test::read_file(dir.file("out-pipe")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CliProgressCommands,
+    ::testing::Values(
+        CommandCase{"TabToComma", {"tab-to-comma"}, "", "records", "textmill-cli: 2 records"},
+        CommandCase{"MiscToComma",
+                    {"misc-to-comma", "--delimiter", ","},
+                    "",
+                    "records",
+                    "textmill-cli: 2 records"},
+        CommandCase{
+            "CommaToVertical", {"comma-to-vertical"}, "", "records", "textmill-cli: 2 records"},
+        CommandCase{
+            "VerticalToComma", {"vertical-to-comma"}, "", "records", "textmill-cli: 1 records"},
+        CommandCase{"HtmlTable", {"html-table"}, "", "records", "textmill-cli: 2 records"},
+        CommandCase{"CombineRecords",
+                    {"combine-records", "--records", "2"},
+                    "",
+                    "records",
+                    "textmill-cli: 1 records"},
+        CommandCase{"FixedToComma",
+                    {"fixed-to-comma", "--spec", "SPEC"},
+                    "1,3\r\n",
+                    "records",
+                    "textmill-cli: 2 records"},
+        CommandCase{"CommaToFixed",
+                    {"comma-to-fixed", "--spec", "SPEC"},
+                    "2,L\r\n2,R\r\n",
+                    "records",
+                    "textmill-cli: 2 records"},
+        CommandCase{"FixedRestructure",
+                    {"fixed-restructure", "--spec", "SPEC"},
+                    "3,R|1,3\r\n",
+                    "records",
+                    "textmill-cli: 2 records"},
+        CommandCase{"Reformat",
+                    {"reformat", "--spec", "SPEC"},
+                    "1  a\t\t\r\n",
+                    "records",
+                    "textmill-cli: 2 records"},
+        CommandCase{"CombineFiles", {"combine-files"}, "", "files", "textmill-cli: 1 files"},
+        CommandCase{"Split", {"split", "--length", "4"}, "", "records", "textmill-cli: 3 records"},
+        CommandCase{"Wrap", {"wrap", "--width", "2"}, "", "records", "textmill-cli: 2 records"},
+        CommandCase{"Substitute",
+                    {"substitute", "--from", ",", "--to", ";"},
+                    "",
+                    "records",
+                    "textmill-cli: 2 records"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --quiet also silences the note on an LF source; an error still shows.

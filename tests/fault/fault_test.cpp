@@ -173,11 +173,15 @@ INSTANTIATE_TEST_SUITE_P(Methods, FaultInjection, ::testing::ValuesIn(kMethods),
 TEST(ForceFault, AFailedWriteLeavesTheOldDestination) {
   TempDir dir;
   write_file(dir.file("in.txt"), "a\tb\r\nc\r\n");
-  for (const char* command : {"tab-to-comma", "wrap"}) {
+  write_file(dir.file("s.asc"), "1  a\t\t\r\n");
+  for (const char* command : {"tab-to-comma", "wrap", "reformat"}) {
     SCOPED_TRACE(command);
     write_file(dir.file("dest.txt"), "old\r\n");
     std::vector<std::string> args = {command, "--force", dir.file("in.txt"), dir.file("dest.txt")};
     if (std::string_view(command) == "wrap") args.insert(args.begin() + 1, {"--width", "9"});
+    if (std::string_view(command) == "reformat") {
+      args.insert(args.begin() + 1, {"--spec", dir.file("s.asc")});
+    }
     setenv("LD_PRELOAD", TEXTMILL_FAULT_SHIM, 1);
     setenv("TEXTMILL_FAIL_WRITE", "1:always", 1);
     setenv("ASAN_OPTIONS", "detect_leaks=1:verify_asan_link_order=0", 1);
