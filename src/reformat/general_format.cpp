@@ -433,6 +433,56 @@ Pattern::Pattern(std::string_view pattern) {
   if (sections_.size() > 3) sections_.resize(3);
   is_number_ = any_placeholder;
   is_date_ = !any_placeholder && any_date;
+  plain_number_ = is_number_ && sections_.size() == 1 && sections_.front().plain;
+}
+
+// `value` shown by a one-section pattern of digit places and a point ("#,##0.00") when it
+// is written as plain digits (blanks, a sign, at most one point) and needs no rounding
+// up: the digits are taken from the text as they stand, without the Decimal. False
+// (nothing appended) for any other value, which the general path then shows alike.
+bool Pattern::format_plain(std::string_view value, std::string& out) const {
+  const Section& s = sections_.front();
+  const char* p = value.data();
+  const char* end = p + value.size();
+  while (p < end && (*p == ' ' || *p == '\t')) ++p;
+  while (end > p && (end[-1] == ' ' || end[-1] == '\t')) --end;
+  bool negative = false;
+  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  const char* whole = p;
+  while (p < end && static_cast<unsigned char>(*p - '0') <= 9) ++p;
+  const char* whole_end = p;
+  const char* fraction = p;
+  if (p < end && *p == '.') fraction = ++p;
+  while (p < end && static_cast<unsigned char>(*p - '0') <= 9) ++p;
+  if (p != end || (whole_end == whole && p == fraction)) return false;  // no plain number
+  const int fraction_digits = static_cast<int>(end - fraction);
+  const int places = s.fraction_places;
+  // The first fraction digit not shown rounds up from 5: the general path carries it.
+  if (fraction_digits > places && fraction[places] >= '5') return false;
+  while (whole < whole_end && *whole == '0') ++whole;
+  const int digits = static_cast<int>(whole_end - whole);
+  const int shown_digits = std::min(fraction_digits, places);
+  int last_nonzero = shown_digits - 1;
+  while (last_nonzero >= 0 && fraction[last_nonzero] == '0') --last_nonzero;
+  const int shown_fraction = std::max(last_nonzero, s.last_zero_fraction);
+  const int zeros = std::max(s.min_integer - digits, 0);
+  const int all = digits + zeros;
+  const std::size_t start = out.size();
+  out.resize(start + 2 + static_cast<std::size_t>(all + all / 3 + places));
+  char* o = out.data() + start;
+  if (negative && (digits > 0 || last_nonzero >= 0)) *o++ = '-';
+  // Every integer digit, the leading zeros first, a comma before each group of three.
+  for (int i = 0; i < all; ++i) {
+    *o++ = i < zeros ? '0' : whole[i - zeros];
+    const int from_right = all - 1 - i;
+    if (s.grouping && from_right > 0 && from_right % 3 == 0) *o++ = ',';
+  }
+  if (s.has_point) {
+    *o++ = '.';
+    for (int i = 0; i <= shown_fraction; ++i) *o++ = i < shown_digits ? fraction[i] : '0';
+  }
+  out.resize(static_cast<std::size_t>(o - out.data()));
+  return true;
 }
 
 void Pattern::format(std::string_view value, std::string& out) const {
@@ -443,6 +493,7 @@ void Pattern::format(std::string_view value, std::string& out) const {
     out.append(value);
     return;
   }
+  if (plain_number_ && format_plain(value, out)) return;
   Decimal d;
   if (!is_date_ && plain_decimal(value, d)) {
     format_number(d, out);

@@ -77,12 +77,15 @@ class Pattern {
   };
 
  private:
+  bool format_plain(std::string_view value, std::string& out) const;
   void format_number(const Decimal& d, std::string& out) const;
   void format_date(const Date& d, std::string& out) const;
 
   std::vector<Section> sections_;
   bool is_date_ = false;
   bool is_number_ = false;
+  // One section of digit places and a point: plain numbers go through format_plain.
+  bool plain_number_ = false;
 };
 
 // One value formatted by one pattern.

@@ -159,13 +159,24 @@ constexpr std::size_t kCopySlack = 16;
 }
 #endif
 
-// reads_as_number for a text that is not empty, a text whose first byte no number
-// begins with (most text fields) told without the call.
-bool number_text(std::string_view v) {
-  const char c = v.front();
-  const bool may =
-      (c >= '0' && c <= '9') || c == ' ' || c == '\t' || c == '+' || c == '-' || c == '.';
-  return may && reads_as_number(v);
+// reads_as_number for a text that is not empty, told without the call for most texts:
+// one whose first byte no number begins with, all digits (a number), or digits then a
+// byte that no number has there.
+[[gnu::always_inline]] inline bool number_text(std::string_view v) {
+  const char* p = v.data();
+  const char* const end = p + v.size();
+  const auto digit = [](char c) { return static_cast<unsigned char>(c - '0') <= 9; };
+  if (digit(*p)) {
+    do ++p;
+    while (p < end && digit(*p));
+    if (p == end) return true;
+    const char c = *p;
+    if (c != '.' && c != 'e' && c != 'E' && c != ' ' && c != '\t') return false;
+  } else {
+    const char c = *p;
+    if (c != ' ' && c != '\t' && c != '+' && c != '-' && c != '.') return false;
+  }
+  return reads_as_number(v);
 }
 
 }  // namespace
@@ -224,7 +235,6 @@ Plan::Plan(const Snapshot& snapshot)
       case FormatKind::Alpha:
       case FormatKind::LeftTrim:
       case FormatKind::RightTrim:
-      case FormatKind::AllTrim:
       case FormatKind::Truncate:
         r.in_fields = !r.has_text;
         break;
@@ -283,8 +293,7 @@ std::string_view Plan::merge(const Row& r, SourceFields::View fields) const {
       v = right_trim(v);
       return true;
     case FormatKind::AllTrim:
-      v = right_trim(left_trim(v));
-      return v.find("  ") == std::string_view::npos;
+      return false;  // squeezed by write()
     case FormatKind::Blank:
       v = {};
       return true;
