@@ -436,11 +436,20 @@ Pattern::Pattern(std::string_view pattern) {
   plain_number_ = is_number_ && sections_.size() == 1 && sections_.front().plain;
 }
 
-// `value` shown by a one-section pattern of digit places and a point ("#,##0.00") when it
-// is written as plain digits (blanks, a sign, at most one point) and needs no rounding
-// up: the digits are taken from the text as they stand, without the Decimal. False
-// (nothing appended) for any other value, which the general path then shows alike.
-bool Pattern::format_plain(std::string_view value, std::string& out) const {
+// The most digits format_plain_to rounds up itself.
+constexpr int kPlainMost = 62;
+
+std::size_t Pattern::plain_room(std::size_t size) const {
+  const Section& s = sections_.front();
+  // The digits (one more for a carry, or the leading zeros), a comma per three, a minus,
+  // the point and the fraction places.
+  const std::size_t all = std::max(size + 1, static_cast<std::size_t>(s.min_integer));
+  return 2 + all + all / 3 + static_cast<std::size_t>(s.fraction_places);
+}
+
+// The digits are taken from the text as they stand, without the Decimal; the general
+// path shows such a value alike (the tests hold them to it).
+std::size_t Pattern::format_plain_to(std::string_view value, char* out) const {
   const Section& s = sections_.front();
   const char* p = value.data();
   const char* end = p + value.size();
@@ -454,35 +463,62 @@ bool Pattern::format_plain(std::string_view value, std::string& out) const {
   const char* fraction = p;
   if (p < end && *p == '.') fraction = ++p;
   while (p < end && static_cast<unsigned char>(*p - '0') <= 9) ++p;
-  if (p != end || (whole_end == whole && p == fraction)) return false;  // no plain number
-  const int fraction_digits = static_cast<int>(end - fraction);
-  const int places = s.fraction_places;
-  // The first fraction digit not shown rounds up from 5: the general path carries it.
-  if (fraction_digits > places && fraction[places] >= '5') return false;
+  if (p != end || (whole_end == whole && p == fraction)) return kNotPlain;
   while (whole < whole_end && *whole == '0') ++whole;
-  const int digits = static_cast<int>(whole_end - whole);
-  const int shown_digits = std::min(fraction_digits, places);
-  int last_nonzero = shown_digits - 1;
-  while (last_nonzero >= 0 && fraction[last_nonzero] == '0') --last_nonzero;
+  int digits = static_cast<int>(whole_end - whole);
+  const int places = s.fraction_places;
+  const int fraction_digits = static_cast<int>(end - fraction);
+  // The fraction places: the text's first `known` fraction digits, zeros after them.
+  const char* f = fraction;
+  int known = std::min(fraction_digits, places);
+  char buf[kPlainMost + 2];
+  if (fraction_digits > places && fraction[places] >= '5') {
+    // Rounded up, a half away from zero: the integer digits and the fraction places
+    // side by side in `buf`, a place before them for a carry out of the rounding.
+    if (digits + places > kPlainMost) return kNotPlain;  // a long number: the general path
+    char* w = buf + 1;
+    for (int i = 0; i < digits; ++i) w[i] = whole[i];
+    for (int i = 0; i < places; ++i) w[digits + i] = fraction[i];
+    char* c = w + digits + places;
+    bool carry = true;
+    while (carry && c > w) {
+      --c;
+      if (*c == '9') {
+        *c = '0';
+      } else {
+        ++*c;
+        carry = false;
+      }
+    }
+    f = w + digits;
+    known = places;
+    if (carry) {
+      *--w = '1';
+      ++digits;
+    }
+    whole = w;
+  }
+  int last_nonzero = known - 1;
+  while (last_nonzero >= 0 && f[last_nonzero] == '0') --last_nonzero;
   const int shown_fraction = std::max(last_nonzero, s.last_zero_fraction);
   const int zeros = std::max(s.min_integer - digits, 0);
   const int all = digits + zeros;
-  const std::size_t start = out.size();
-  out.resize(start + 2 + static_cast<std::size_t>(all + all / 3 + places));
-  char* o = out.data() + start;
+  char* o = out;
   if (negative && (digits > 0 || last_nonzero >= 0)) *o++ = '-';
   // Every integer digit, the leading zeros first, a comma before each group of three.
+  int group = s.grouping ? (all % 3 == 0 ? 3 : all % 3) : all;
   for (int i = 0; i < all; ++i) {
     *o++ = i < zeros ? '0' : whole[i - zeros];
-    const int from_right = all - 1 - i;
-    if (s.grouping && from_right > 0 && from_right % 3 == 0) *o++ = ',';
+    if (--group == 0 && i + 1 < all) {
+      *o++ = ',';
+      group = 3;
+    }
   }
   if (s.has_point) {
     *o++ = '.';
-    for (int i = 0; i <= shown_fraction; ++i) *o++ = i < shown_digits ? fraction[i] : '0';
+    for (int i = 0; i <= shown_fraction; ++i) *o++ = i < known ? f[i] : '0';
   }
-  out.resize(static_cast<std::size_t>(o - out.data()));
-  return true;
+  return static_cast<std::size_t>(o - out);
 }
 
 void Pattern::format(std::string_view value, std::string& out) const {
@@ -493,7 +529,18 @@ void Pattern::format(std::string_view value, std::string& out) const {
     out.append(value);
     return;
   }
-  if (plain_number_ && format_plain(value, out)) return;
+  if (plain_number_ && value.size() < 64) {
+    char buf[128];
+    static_assert(sizeof buf >= 2 + 64 + 64 / 3 + 1);
+    // Room for the fraction places too: plain_room says how much.
+    if (plain_room(value.size()) <= sizeof buf) {
+      const std::size_t n = format_plain_to(value, buf);
+      if (n != kNotPlain) {
+        out.append(buf, n);
+        return;
+      }
+    }
+  }
   Decimal d;
   if (!is_date_ && plain_decimal(value, d)) {
     format_number(d, out);

@@ -47,6 +47,17 @@ class Pattern {
   // neither a number nor a date, or when the pattern has no placeholder for either).
   void format(std::string_view value, std::string& out) const;
 
+  // A pattern of one section of digit places and a point ("#,##0.00") shows a value
+  // written as plain digits (blanks, a sign, at most one point) straight from its text.
+  [[nodiscard]] bool plain_number() const { return plain_number_; }
+  // The room format_plain_to needs for a value of `size` bytes.
+  [[nodiscard]] std::size_t plain_room(std::size_t size) const;
+  // For a plain_number() pattern: `value` shown at `out` (plain_room(value.size()) bytes),
+  // its length; kNotPlain (anything written at `out` meaning nothing) when the value is
+  // no plain number or too long for it, which format() then shows.
+  static constexpr std::size_t kNotPlain = static_cast<std::size_t>(-1);
+  std::size_t format_plain_to(std::string_view value, char* out) const;
+
   struct Token {
     enum Kind : std::uint8_t {
       Literal,
@@ -77,7 +88,6 @@ class Pattern {
   };
 
  private:
-  bool format_plain(std::string_view value, std::string& out) const;
   void format_number(const Decimal& d, std::string& out) const;
   void format_date(const Date& d, std::string& out) const;
 

@@ -127,6 +127,10 @@ std::string lineup_error(std::string_view cell, std::size_t capacity, std::size_
   return {};
 }
 
+// What write() gives for a value it does not make (a pattern's value that is no plain
+// number): the caller shows it by the general path.
+constexpr std::size_t kNotMade = Pattern::kNotPlain;
+
 // Room kept after every value in the record buffer, so copy_value may store 16 bytes.
 constexpr std::size_t kCopySlack = 16;
 
@@ -306,6 +310,7 @@ std::string_view Plan::merge(const Row& r, SourceFields::View fields) const {
       v = value_;
       return true;
     case FormatKind::Pattern:
+      if (r.pattern->plain_number()) return false;  // shown by write() where it can
       value_.clear();
       r.pattern->format(v, value_);
       v = value_;
@@ -320,7 +325,9 @@ std::string_view Plan::merge(const Row& r, SourceFields::View fields) const {
 }
 
 inline std::size_t Plan::room(const Row& r, std::string_view v) {
-  return r.kind == FormatKind::Mask ? r.mask.width : v.size();
+  if (r.kind == FormatKind::Mask) return r.mask.width;
+  if (r.kind == FormatKind::Pattern) return r.pattern->plain_room(v.size());
+  return v.size();
 }
 
 [[gnu::always_inline]] inline std::size_t Plan::write(const Row& r, std::string_view v, char* out,
@@ -342,6 +349,8 @@ inline std::size_t Plan::room(const Row& r, std::string_view v) {
         host->message(ReformatHost::Message::MaskError, mask_error_text(v));
       }
       return apply_mask_to(r.mask, v, out);
+    case FormatKind::Pattern:
+      return r.pattern->format_plain_to(v, out);  // may be kNotMade
     default:
       if (!v.empty()) std::memcpy(out, v.data(), v.size());
       return v.size();
@@ -353,7 +362,13 @@ std::string_view Plan::value(const Row& r, const SourceFields& fields, ReformatH
   if (settle(r, v)) return v;
   // v points into the fields, the row or merged_, never into value_.
   value_.resize(room(r, v));
-  value_.resize(write(r, v, value_.data(), host));
+  const std::size_t n = write(r, v, value_.data(), host);
+  if (n == kNotMade) {
+    value_.clear();
+    r.pattern->format(v, value_);
+    return value_;
+  }
+  value_.resize(n);
   return value_;
 }
 
@@ -414,7 +429,7 @@ Plan::Built Plan::build(const SourceFields& source_fields, std::string_view& lin
     if (r.skip) continue;
     if (!r.error.empty()) return {Status::Error, r.error};
     std::string_view v = source(r, fields);
-    const bool found = settle(r, v);
+    bool found = settle(r, v);
     const std::size_t most = found ? v.size() : room(r, v);
     if (used + most + 3 + kCopySlack > record.size()) {
       record.resize(std::max(used + most + 3 + kCopySlack, 2 * record.size()));
@@ -429,7 +444,22 @@ Plan::Built Plan::build(const SourceFields& source_fields, std::string_view& lin
         v = std::string_view(p + 1, v.size());
       } else
 #endif
-        v = std::string_view(p + 1, write(r, v, p + 1, host));
+      {
+        const std::size_t n = write(r, v, p + 1, host);
+        if (n != kNotMade) [[likely]] {
+          v = std::string_view(p + 1, n);
+        } else {
+          // A value the pattern does not show in place: the general path, then room for it.
+          value_.clear();
+          r.pattern->format(v, value_);
+          v = value_;
+          found = true;
+          if (used + v.size() + 3 + kCopySlack > record.size()) {
+            record.resize(std::max(used + v.size() + 3 + kCopySlack, 2 * record.size()));
+          }
+          p = record.data() + used;
+        }
+      }
     }
     // Quoting follows source field k, the field at the row's own position.
     bool bare = false;
