@@ -96,6 +96,17 @@ TEST(Plan, SameAsReadingTheCellsForEveryRecord) {
       ASSERT_EQ(host.mask_errors, want.mask_errors) << "spec " << spec << " record " << rec;
       if (stop == plain::Stop::None) {
         ASSERT_EQ(got, want.record) << "spec " << spec << " record " << rec;
+        // Each row's value alone, as the editor asks for it, is the plain one too.
+        for (std::size_t k = 1; k <= s.last_row(); ++k) {
+          const SpecCells c = s.cells(k);
+          if (c.empty()) continue;
+          std::string want_value;
+          std::size_t errors = 0;
+          ASSERT_TRUE(plain::field_value(c, k, r, s.capacity(), want_value, errors));
+          std::string value;
+          ASSERT_EQ(plan.field_value(k, fields, value, nullptr).status, Plan::Status::Ok);
+          ASSERT_EQ(value, want_value) << "spec " << spec << " record " << rec << " row " << k;
+        }
       } else {
         ++stops;
         EXPECT_FALSE(b.message.empty());
