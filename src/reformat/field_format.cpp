@@ -48,7 +48,7 @@ char to_lower(char c) {
   return static_cast<char>(kCase.lower[static_cast<unsigned char>(c)]);
 }
 
-std::string_view trim_spaces(std::string_view s) {
+[[gnu::always_inline]] inline std::string_view trim_spaces(std::string_view s) {
   return right_trim(left_trim(s));
 }
 

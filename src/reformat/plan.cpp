@@ -101,6 +101,11 @@ struct Plan::Row {
   // The value found by settle() is a view into the source fields, which may be read 16
   // bytes at a time (see copy_value).
   bool in_fields = false;
+  // How build() makes the row's value: the common rows of a run by a step of their own
+  // (a source field taken, trimmed, upper-cased, squeezed, masked or shown by a
+  // digit-place pattern, quoted by its field alone), every other by the general step.
+  enum class Op : std::uint8_t { Skip, Stop, Plain, Trim, Upper, Squeeze, Mask, Pattern, General };
+  Op op = Op::Skip;
 };
 
 namespace {
@@ -246,6 +251,33 @@ Plan::Plan(const Snapshot& snapshot)
         break;
     }
     r.plain = error.empty() && !r.has_text && r.kind == FormatKind::None;
+    r.op = Row::Op::General;
+    if (!r.error.empty()) {
+      r.op = Row::Op::Stop;
+    } else if (r.plain) {
+      r.op = Row::Op::Plain;
+    } else if (!r.has_text) {
+      switch (r.kind) {
+        case FormatKind::LeftTrim:
+        case FormatKind::RightTrim:
+          r.op = Row::Op::Trim;
+          break;
+        case FormatKind::UpperCase:
+          r.op = Row::Op::Upper;
+          break;
+        case FormatKind::AllTrim:
+          r.op = Row::Op::Squeeze;
+          break;
+        case FormatKind::Mask:
+          r.op = Row::Op::Mask;
+          break;
+        case FormatKind::Pattern:
+          if (r.pattern->plain_number()) r.op = Row::Op::Pattern;
+          break;
+        default:
+          break;
+      }
+    }
   }
 }
 
@@ -421,13 +453,94 @@ Plan::Built Plan::build(const SourceFields& source_fields, std::string_view& lin
     *p++ = ',';
     used = static_cast<std::size_t>(p - record.data());
   };
-  for (const Row& r : rows_) {
-    if (r.plain) {
-      plain(r.field, r.k);
-      continue;
+  // Room for `most` bytes of value at `used`, its quotes, comma and copy slack.
+  auto room_for = [&](std::size_t most) __attribute__((always_inline)) {
+    if (used + most + 3 + kCopySlack > record.size()) {
+      record.resize(std::max(used + most + 3 + kCopySlack, 2 * record.size()));
     }
-    if (r.skip) continue;
-    if (!r.error.empty()) return {Status::Error, r.error};
+    return record.data() + used;
+  };
+  // The n bytes made at p + 1 (the record's slack after them), bare when field k was
+  // unquoted and the value is a number or empty, else quoted; then the comma.
+  auto made = [&](char* p, std::size_t n, std::size_t k) __attribute__((always_inline)) {
+    if (fields.unquoted(k) && (n == 0 || number_text(std::string_view(p + 1, n)))) {
+      copy_value(p, p + 1, n, true);
+      p += n;
+    } else {
+      *p = '"';
+      p += 1 + n;
+      *p++ = '"';
+    }
+    *p++ = ',';
+    used = static_cast<std::size_t>(p - record.data());
+  };
+  for (const Row& r : rows_) {
+    switch (r.op) {
+      case Row::Op::Skip:
+        continue;
+      case Row::Op::Stop:
+        return {Status::Error, r.error};
+      case Row::Op::Plain:
+        plain(r.field, r.k);
+        continue;
+      case Row::Op::Trim: {
+        std::string_view v = fields.text(r.field);
+        v = r.kind == FormatKind::LeftTrim ? left_trim(v) : right_trim(v);
+        char* p = room_for(v.size());
+        if (fields.unquoted(r.k) && (v.empty() || number_text(v))) {
+          copy_value(p, v.data(), v.size(), fields.slack);
+          p += v.size();
+        } else {
+          *p = '"';
+          copy_value(p + 1, v.data(), v.size(), fields.slack);
+          p += 1 + v.size();
+          *p++ = '"';
+        }
+        *p++ = ',';
+        used = static_cast<std::size_t>(p - record.data());
+        continue;
+      }
+      case Row::Op::Upper: {
+        const std::string_view v = fields.text(r.field);
+        char* p = room_for(v.size());
+#if defined(__SSE2__)
+        if (fields.slack && v.size() - 1 < 16) {
+          // A short field (1 to 16 bytes) of the line upper-cased 16 bytes at once.
+          upper_16(v.data(), p + 1);
+        } else
+#endif
+          upper_case_to(v, p + 1);
+        made(p, v.size(), r.k);
+        continue;
+      }
+      case Row::Op::Squeeze: {
+        const std::string_view v = fields.text(r.field);
+        char* p = room_for(v.size());
+        made(p, squeeze_to(v, p + 1), r.k);
+        continue;
+      }
+      case Row::Op::Mask: {
+        const std::string_view v = fields.text(r.field);
+        if (r.mask.bad && host != nullptr) [[unlikely]] {
+          host->message(ReformatHost::Message::MaskError, mask_error_text(v));
+        }
+        char* p = room_for(r.mask.width);
+        made(p, apply_mask_to(r.mask, v, p + 1), r.k);
+        continue;
+      }
+      case Row::Op::Pattern: {
+        const std::string_view v = fields.text(r.field);
+        char* p = room_for(r.pattern->plain_room(v.size()));
+        const std::size_t n = r.pattern->format_plain_to(v, p + 1);
+        if (n != kNotMade) [[likely]] {
+          made(p, n, r.k);
+          continue;
+        }
+        break;  // no plain number: the general step shows it
+      }
+      case Row::Op::General:
+        break;
+    }
     std::string_view v = source(r, fields);
     bool found = settle(r, v);
     const std::size_t most = found ? v.size() : room(r, v);
