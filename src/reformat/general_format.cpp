@@ -439,14 +439,6 @@ Pattern::Pattern(std::string_view pattern) {
 // The most digits format_plain_to rounds up itself.
 constexpr int kPlainMost = 62;
 
-std::size_t Pattern::plain_room(std::size_t size) const {
-  const Section& s = sections_.front();
-  // The digits (one more for a carry, or the leading zeros), a comma per three, a minus,
-  // the point and the fraction places.
-  const std::size_t all = std::max(size + 1, static_cast<std::size_t>(s.min_integer));
-  return 2 + all + all / 3 + static_cast<std::size_t>(s.fraction_places);
-}
-
 // The digits are taken from the text as they stand, without the Decimal; the general
 // path shows such a value alike (the tests hold them to it).
 std::size_t Pattern::format_plain_to(std::string_view value, char* out) const {
@@ -506,12 +498,27 @@ std::size_t Pattern::format_plain_to(std::string_view value, char* out) const {
   char* o = out;
   if (negative && (digits > 0 || last_nonzero >= 0)) *o++ = '-';
   // Every integer digit, the leading zeros first, a comma before each group of three.
-  int group = s.grouping ? (all % 3 == 0 ? 3 : all % 3) : all;
-  for (int i = 0; i < all; ++i) {
-    *o++ = i < zeros ? '0' : whole[i - zeros];
-    if (--group == 0 && i + 1 < all) {
-      *o++ = ',';
-      group = 3;
+  if (zeros == 0 && s.grouping) {
+    // The first group (1 to 3 digits), then the others three digits and a comma at a
+    // time.
+    int first = all % 3 == 0 ? 3 : all % 3;
+    if (all == 0) first = 0;
+    for (int i = 0; i < first; ++i) *o++ = whole[i];
+    for (int i = first; i < all; i += 3) {
+      o[0] = ',';
+      o[1] = whole[i];
+      o[2] = whole[i + 1];
+      o[3] = whole[i + 2];
+      o += 4;
+    }
+  } else {
+    int group = s.grouping ? (all % 3 == 0 ? 3 : all % 3) : all;
+    for (int i = 0; i < all; ++i) {
+      *o++ = i < zeros ? '0' : whole[i - zeros];
+      if (--group == 0 && i + 1 < all) {
+        *o++ = ',';
+        group = 3;
+      }
     }
   }
   if (s.has_point) {
