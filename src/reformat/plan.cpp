@@ -4,10 +4,7 @@
 #include <cstring>
 #include <optional>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "framework/byte_scan.h"
 #include "framework/line_reader.h"
 #include "reformat/field_format.h"
 #include "reformat/general_format.h"
@@ -140,33 +137,30 @@ constexpr std::size_t kNotMade = Pattern::kNotPlain;
 constexpr std::size_t kCopySlack = 16;
 
 // Copies the n bytes at `from` to `to`, which may overlap. With `wide`, 16 bytes may be
-// read at `from` and written at `to` whatever n is: one load and one store for the short
-// values most fields hold, in place of a call.
+// read at `from` and written at `to` whatever n is: one 16-byte copy for the short values
+// most fields hold, in place of a call.
 [[gnu::always_inline]] inline void copy_value(char* to, const char* from, std::size_t n,
                                               bool wide) {
-#if defined(__SSE2__)
   if (wide && n - 1 < 16) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
-                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+    scan::copy16(to, from);
     return;
   }
-#else
-  (void)wide;
-#endif
   if (n != 0) std::memmove(to, from, n);
 }
 
-#if defined(__SSE2__)
-// The 16 bytes at `from` written at `to` with a-z made A-Z (bytes of 128 and up are
-// negative to the signed compares: never letters).
+// The 16 bytes at `from` written at `to` with a-z made A-Z.
 [[gnu::always_inline]] inline void upper_16(const char* from, char* to) {
+#if defined(TEXTMILL_SCAN_SSE2)
+  // Bytes of 128 and up are negative to the signed compares: never letters.
   const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
   const __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(c, _mm_set1_epi8('a' - 1)),
                                       _mm_cmplt_epi8(c, _mm_set1_epi8('z' + 1)));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
                    _mm_xor_si128(c, _mm_and_si128(lower, _mm_set1_epi8(0x20))));
-}
+#else
+  upper_case_to(std::string_view(from, 16), to);
 #endif
+}
 
 // reads_as_number for a text that is not empty, told without the call for most texts:
 // one whose first byte no number begins with, all digits (a number), or digits then a
@@ -503,13 +497,12 @@ Plan::Built Plan::build(const SourceFields& source_fields, std::string_view& lin
       case Row::Op::Upper: {
         const std::string_view v = fields.text(r.field);
         char* p = room_for(v.size());
-#if defined(__SSE2__)
         if (fields.slack && v.size() - 1 < 16) {
           // A short field (1 to 16 bytes) of the line upper-cased 16 bytes at once.
           upper_16(v.data(), p + 1);
-        } else
-#endif
+        } else {
           upper_case_to(v, p + 1);
+        }
         made(p, v.size(), r.k);
         continue;
       }
@@ -549,14 +542,6 @@ Plan::Built Plan::build(const SourceFields& source_fields, std::string_view& lin
     }
     char* p = record.data() + used;
     if (!found) {
-#if defined(__SSE2__)
-      if (r.kind == FormatKind::UpperCase && !r.has_text && fields.slack && v.size() - 1 < 16) {
-        // A short field (1 to 16 bytes) of the line upper-cased 16 bytes at once, into the
-        // record's room.
-        upper_16(v.data(), p + 1);
-        v = std::string_view(p + 1, v.size());
-      } else
-#endif
       {
         const std::size_t n = write(r, v, p + 1, host);
         if (n != kNotMade) [[likely]] {

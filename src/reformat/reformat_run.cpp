@@ -4,10 +4,7 @@
 #include <cstring>
 #include <optional>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "framework/byte_scan.h"
 #include "framework/file_status.h"
 #include "framework/output_file.h"
 #include "framework/record.h"
@@ -39,24 +36,6 @@ class JoinSource final : public LineSource {
   bool ended_ = false;
 };
 
-// The first `c` in [p, end), or end. Reads up to 15 bytes past `end`, which a line from
-// a LineReader allows (LineReader::kReadSlack).
-const char* find_byte(const char* p, const char* end, char c) {
-#if defined(__SSE2__)
-  static_assert(LineReader::kReadSlack >= 16);
-  const __m128i want = _mm_set1_epi8(c);
-  for (; p < end; p += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, want)));
-    if (hits != 0) return std::min(p + __builtin_ctz(hits), end);
-  }
-  return end;
-#else
-  const void* hit = std::memchr(p, c, static_cast<std::size_t>(end - p));
-  return hit != nullptr ? static_cast<const char*>(hit) : end;
-#endif
-}
-
 // How split_line ended.
 struct Split {
   bool too_many = false;  // a field beyond `most`: not added
@@ -65,41 +44,39 @@ struct Split {
   std::size_t open = 0;
 };
 
-// The fields of `line` (a LineReader's), as FieldSplitter gives them, up to `most`, the
-// texts views into the line; stops at a quoted field still open at the line's end. A
-// scan of its own rather than the splitter's per field: this is the inner loop of a run.
-// `fields` starts empty, with `most` slots reserved.
+// The fields of `line` (a LineReader's, with its read slack), as FieldSplitter gives
+// them, up to `most`, the texts views into the line; stops at a quoted field still open
+// at the line's end. The kernel's searches field by field rather than the splitter's
+// byte walk: this is the inner loop of a run. (The field finder, which marks the whole
+// line first, costs more on records of about ten short fields.) `fields` starts empty,
+// with `most` slots reserved.
 Split split_line(std::string_view line, std::size_t most, SourceFields& fields) {
-  const char* const begin = line.data();
-  const char* const end = begin + line.size();
-  const char* p = begin;
-  while (p < end) {
-    if (fields.size() == most) return {true, line.size()};
-    if (*p != '"') {
-      const char* comma = find_byte(p, end, ',');
-      fields.add_reserved(std::string_view(p, static_cast<std::size_t>(comma - p)), true);
-      p = comma + 1;
+  static_assert(LineReader::kReadSlack >= scan::kReadPast);
+  const char* const d = line.data();
+  const std::size_t n = line.size();
+  std::size_t at = 0;
+  while (at < n) {
+    if (fields.size() == most) return {true, n};
+    if (d[at] != '"') {
+      const std::size_t comma = scan::find_byte(d, at, n, ',');
+      fields.add_reserved(std::string_view(d + at, comma - at), true);
+      at = comma + 1;
       continue;
     }
     // A quoted field ends at the first quote followed by a comma, else at a quote that
     // ends the line.
-    const char* q = p + 1;
-    for (;;) {
-      q = find_byte(q, end, '"');
-      if (q + 1 >= end || q[1] == ',') break;
-      ++q;
-    }
-    if (q + 1 < end) {
-      fields.add_reserved(std::string_view(p + 1, static_cast<std::size_t>(q - p - 1)), false);
-      p = q + 2;
-    } else if (end - p >= 2 && end[-1] == '"') {
-      fields.add_reserved(std::string_view(p + 1, static_cast<std::size_t>(end - p - 2)), false);
-      p = end;
+    const std::size_t close = scan::find_pair(d, at + 1, n, '"', ',');
+    if (close < n) {
+      fields.add_reserved(std::string_view(d + at + 1, close - at - 1), false);
+      at = close + 2;
+    } else if (n - at >= 2 && d[n - 1] == '"') {
+      fields.add_reserved(std::string_view(d + at + 1, n - at - 2), false);
+      at = n;
     } else {
-      return {false, static_cast<std::size_t>(p - begin)};
+      return {false, at};
     }
   }
-  return {false, line.size()};
+  return {false, n};
 }
 
 }  // namespace
