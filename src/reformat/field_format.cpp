@@ -288,6 +288,7 @@ Mask compile_mask(std::string_view cell) {
     }
   }
   mask.width = mask.shape.size();
+  mask.shape.append(16, '\0');  // a short shape may be copied 16 bytes at a time
   return mask;
 }
 

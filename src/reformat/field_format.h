@@ -101,8 +101,9 @@ struct Mask {
   bool bad = false;
   // The most characters a value can give: the literals and one per place.
   std::size_t width = 0;
-  // The result for a value that reaches every place: `shape` (width bytes) with the
-  // literals where they stand, then each place's byte of the value put in at its index.
+  // The result for a value that reaches every place: `shape` (width bytes, then 16 zero
+  // bytes) with the literals where they stand, then each place's byte of the value put
+  // in at its index.
   std::string shape;
   struct Place {
     std::uint32_t at;     // index in the result

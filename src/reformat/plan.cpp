@@ -162,6 +162,31 @@ constexpr std::size_t kCopySlack = 16;
 #endif
 }
 
+// squeeze_to for a value followed by at least 16 readable bytes (a field of the line),
+// written at `out`, which has 16 bytes of room after the value: the runs between the
+// spaces that go are moved 16 bytes at a time.
+[[gnu::always_inline]] inline std::size_t squeeze_16(std::string_view value, char* out) {
+  const std::string_view t = right_trim(left_trim(value));
+  const std::size_t m = t.size();
+  if (m == 0) return 0;
+  if (m > 16) return squeeze_to(t, out);
+  const char* const from = t.data();
+  // A space right after a space goes; the text is trimmed, so its last byte stays.
+  const unsigned spaces = scan::mask16(from, ' ') & ((1u << m) - 1);
+  unsigned drop = spaces & (spaces << 1);
+  std::size_t n = 0;
+  std::size_t i = 0;  // the next byte to keep
+  while (drop != 0) {
+    const std::size_t d = static_cast<std::size_t>(__builtin_ctz(drop));
+    scan::copy16(out + n, from + i);
+    n += d - i;
+    i = d + static_cast<std::size_t>(__builtin_ctz(~drop >> d));
+    drop &= ~0u << i;
+  }
+  scan::copy16(out + n, from + i);
+  return n + (m - i);
+}
+
 // reads_as_number for a text that is not empty, told without the call for most texts:
 // one whose first byte no number begins with, all digits (a number), or digits then a
 // byte that no number has there.
@@ -509,7 +534,7 @@ Plan::Built Plan::build(const SourceFields& source_fields, std::string_view& lin
       case Row::Op::Squeeze: {
         const std::string_view v = fields.text(r.field);
         char* p = room_for(v.size());
-        made(p, squeeze_to(v, p + 1), r.k);
+        made(p, fields.slack ? squeeze_16(v, p + 1) : squeeze_to(v, p + 1), r.k);
         continue;
       }
       case Row::Op::Mask: {
@@ -518,7 +543,14 @@ Plan::Built Plan::build(const SourceFields& source_fields, std::string_view& lin
           host->message(ReformatHost::Message::MaskError, mask_error_text(v));
         }
         char* p = room_for(r.mask.width);
-        made(p, apply_mask_to(r.mask, v, p + 1), r.k);
+        if (r.mask.width <= 16 && v.size() >= r.mask.reach) {
+          // The literals in one 16-byte copy (the shape is padded for it), then the places.
+          scan::copy16(p + 1, r.mask.shape.data());
+          for (const Mask::Place& place : r.mask.places) p[1 + place.at] = v[place.value];
+          made(p, r.mask.width, r.k);
+        } else {
+          made(p, apply_mask_to(r.mask, v, p + 1), r.k);
+        }
         continue;
       }
       case Row::Op::Pattern: {
