@@ -4,10 +4,11 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 TSAN_BUILD ?= build-tsan
 REL_BUILD  ?= build-release
+SCALAR_BUILD ?= build-scalar
 JOBS       ?= $(shell nproc)
 CMAKE_GEN   = cmake -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps deps-run build run test test-fast asan tsan package package-test bench fuzz \
+.PHONY: deps deps-run build run test test-fast test-scalar asan tsan package package-test bench fuzz \
 	screenshots format clean
 
 # Everything the tests, sanitizers, packaging checks and screenshots need as well.
@@ -33,6 +34,13 @@ run: deps-run
 test-fast: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# The whole engine and command-line suite with every vector path switched off: the
+# plain byte loops must give the same results.
+test-scalar: deps
+	@$(CMAKE_GEN) -DTEXTMILL_SCALAR=ON -DTEXTMILL_GUI=OFF -S . -B $(SCALAR_BUILD) >/dev/null
+	@cmake --build $(SCALAR_BUILD) -j $(JOBS)
+	@cd $(SCALAR_BUILD) && ctest --output-on-failure -j $(JOBS)
+
 asan: deps
 	@$(CMAKE_GEN) -DTEXTMILL_SANITIZE=ON -S . -B $(ASAN_BUILD) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
@@ -54,7 +62,7 @@ package: deps
 package-test: package
 	@sh tests/package/check_package.sh $(REL_BUILD)
 
-test: test-fast asan tsan package-test
+test: test-fast test-scalar asan tsan package-test
 
 bench: build
 	@sh bench/run.sh $(BUILD)
@@ -77,4 +85,4 @@ format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(TSAN_BUILD) $(REL_BUILD)
+	rm -rf $(BUILD) $(SCALAR_BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(TSAN_BUILD) $(REL_BUILD)

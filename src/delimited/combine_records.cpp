@@ -5,10 +5,7 @@
 #include <optional>
 #include <string>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "framework/byte_scan.h"
 #include "framework/line_cursor.h"
 #include "framework/number_value.h"
 
@@ -31,14 +28,7 @@ constexpr std::size_t kFastGroup = std::size_t{16} << 10;
 // Copies `n` bytes sixteen at a time: up to 15 bytes are read and written past the ends
 // (the reader's and the writer's slack).
 inline void copy_short(char* out, const char* in, std::size_t n) {
-#if defined(__SSE2__)
-  for (std::size_t i = 0; i < n; i += 16) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)));
-  }
-#else
-  std::memcpy(out, in, n);
-#endif
+  for (std::size_t i = 0; i < n; i += 16) scan::copy16(out + i, in + i);
 }
 
 // Joins the next `n` lines of `lines` in place at `room` (kFastGroup bytes); the

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "delimited/field_scan.h"
+#include "framework/byte_scan.h"
 #include "framework/record.h"
 
 namespace textmill {

@@ -3,11 +3,8 @@
 #include <cstddef>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "delimited/byte_split.h"
+#include "framework/byte_scan.h"
 
 namespace textmill {
 
@@ -22,7 +19,6 @@ std::size_t split_at_text(std::string_view line, std::string_view delimiter, cha
   const std::size_t d = delimiter.size();
   char* o = out;
   *o++ = '"';
-#if defined(__SSE2__)
   // 16 candidate places at a time: where the delimiter's first two bytes are, the rest
   // compared in full. As in split_at_byte, each block is stored, then at every
   // occurrence quote-comma-quote is written and the bytes after the delimiter are
@@ -30,18 +26,13 @@ std::size_t split_at_text(std::string_view line, std::string_view delimiter, cha
   // place in the output. An occurrence may only begin once the one before it has
   // ended; one that runs past its block makes the next block begin where it ends.
   // Loads and stores run up to 17 bytes past the line and the record.
-  const __m128i first = _mm_set1_epi8(delimiter[0]);
-  const __m128i second = _mm_set1_epi8(delimiter[1]);
   const char* tail = delimiter.data() + 2;
   const std::size_t tail_size = d - 2;
   const std::size_t places = n >= d ? n - d + 1 : 0;  // where an occurrence fits
   std::ptrdiff_t shift = 0;
   for (std::size_t i = 0; i < n;) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + (static_cast<std::ptrdiff_t>(i) + shift)), v);
-    unsigned m = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(v, first), _mm_cmpeq_epi8(w, second))));
+    scan::copy16(o + (static_cast<std::ptrdiff_t>(i) + shift), p + i);
+    unsigned m = scan::pair_mask16(p + i, delimiter[0], delimiter[1], 1);
     if (i >= places) {
       m = 0;
     } else if (places - i < 16) {
@@ -56,30 +47,13 @@ std::size_t split_at_text(std::string_view line, std::string_view delimiter, cha
       mark[0] = '"';
       mark[1] = ',';
       mark[2] = '"';
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(mark + 3),
-                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at + d)));
+      scan::copy16(mark + 3, p + at + d);
       shift += 3 - static_cast<std::ptrdiff_t>(d);
       free_from = at + d;
     }
     i = free_from > i + 16 ? free_from : i + 16;
   }
   o += static_cast<std::ptrdiff_t>(n) + shift;
-#else
-  for (;;) {
-    const std::size_t at = line.find(delimiter);
-    const std::size_t take = at == std::string_view::npos ? line.size() : at;
-    std::memcpy(o, line.data(), take);
-    o += take;
-    if (at == std::string_view::npos) break;
-    o[0] = '"';
-    o[1] = ',';
-    o[2] = '"';
-    o += 3;
-    line.remove_prefix(at + d);
-  }
-  (void)p;
-  (void)n;
-#endif
   *o++ = '"';
   return static_cast<std::size_t>(o - out);
 }

@@ -1,13 +1,7 @@
 #include "fixedwidth/comma_to_fixed.h"
 
-#include <cstdint>
-#include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "fixedwidth/fixed_bytes.h"
+#include "framework/byte_scan.h"
 #include "framework/output_file.h"
 #include "framework/record.h"
 
@@ -47,84 +41,18 @@ namespace {
 std::optional<LayoutEnd> layout_in_line(std::string_view record,
                                         const std::vector<LayoutField>& layout, char* out,
                                         std::size_t& n) {
-  using fixed_bytes::find_byte;
   const char* d = record.data();
-  const std::size_t size = record.size();
+  FieldFinder fields(record);
   char* o = out;
   std::size_t index = 0;
-  std::size_t s = 0;  // start of the rest
-#if defined(__SSE2__)
-  // A record of up to 64 bytes: where its commas and quotes are, as two masks made once,
-  // and every field found from them with a few bit operations.
-  if (size <= 64) {
-    std::uint64_t commas = 0;
-    std::uint64_t quotes = 0;
-    for (std::size_t c = 0; c < size; c += 16) {
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + c));
-      commas |= std::uint64_t{static_cast<std::uint16_t>(
-                    _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(','))))}
-                << c;
-      quotes |= std::uint64_t{static_cast<std::uint16_t>(
-                    _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'))))}
-                << c;
-    }
-    const std::uint64_t inside = size == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << size) - 1;
-    commas &= inside;
-    const std::uint64_t closers = quotes & inside & (commas >> 1);  // a quote, then a comma
-    while (s < size) {
-      std::size_t begin = s;
-      std::size_t end;
-      if (d[s] == '"') {
-        begin = s + 1;
-        const std::uint64_t after = begin < 64 ? closers >> begin << begin : 0;
-        if (after != 0) {
-          end = static_cast<std::size_t>(__builtin_ctzll(after));
-          s = end + 2;
-        } else if (size - s >= 2 && d[size - 1] == '"') {
-          end = size - 1;
-          s = size;
-        } else {
-          return std::nullopt;  // a line join
-        }
-      } else {
-        const std::uint64_t after = commas >> s << s;
-        end = after != 0 ? static_cast<std::size_t>(__builtin_ctzll(after)) : size;
-        s = end < size ? end + 1 : size;
-      }
-      if (index == layout.size()) return LayoutEnd::TooManyFields;
-      const LayoutField& f = layout[index++];
-      o = fixed_bytes::justify(d + begin, end - begin, static_cast<std::size_t>(f.width), f.flag,
-                               true, true, o);
-    }
-    n = static_cast<std::size_t>(o - out);
-    return LayoutEnd::Done;
-  }
-#endif
-  while (s < size) {
-    std::size_t begin = s;
-    std::size_t end;
-    if (d[s] == '"') {
-      // The closing quote is one followed by a comma, or one that ends the record.
-      begin = s + 1;
-      std::size_t q = find_byte(d, begin, size, '"');
-      while (q + 1 < size && d[q + 1] != ',') q = find_byte(d, q + 1, size, '"');
-      if (q + 1 < size) {
-        end = q;
-        s = q + 2;
-      } else if (size - s >= 2 && d[size - 1] == '"') {
-        end = size - 1;
-        s = size;
-      } else {
-        return std::nullopt;  // a line join
-      }
-    } else {
-      end = find_byte(d, s, size, ',');
-      s = end < size ? end + 1 : size;
-    }
+  for (std::size_t s = 0; s < record.size();) {
+    const FieldTake t = fields.span(s);
+    if (t.open) return std::nullopt;  // a line join
     if (index == layout.size()) return LayoutEnd::TooManyFields;
     const LayoutField& f = layout[index++];
-    o = fixed_bytes::justify(d + begin, end - begin, static_cast<std::size_t>(f.width), f.flag,
-                             true, true, o);
+    o = fixed_bytes::justify(d + t.text, t.size, static_cast<std::size_t>(f.width), f.flag, true,
+                             true, o);
+    s = t.next;
   }
   n = static_cast<std::size_t>(o - out);
   return LayoutEnd::Done;
@@ -134,7 +62,7 @@ std::optional<LayoutEnd> layout_in_line(std::string_view record,
 
 LayoutEnd layout_record(std::string_view record, LineSource* joins,
                         const std::vector<LayoutField>& layout, char* out, std::size_t& n) {
-  static_assert(LineReader::kReadSlack >= 16 && OutputFile::kSlack >= 32);
+  static_assert(LineReader::kReadSlack >= scan::kReadPast && OutputFile::kSlack >= 32);
   if (const std::optional<LayoutEnd> end = layout_in_line(record, layout, out, n)) return *end;
   WatchedLines watched(joins);
   FieldSplitter splitter(record, &watched);

@@ -10,31 +10,9 @@
 #include <cstring>
 
 #include "fixedwidth/fixed_spec.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "framework/byte_scan.h"
 
 namespace textmill::fixed_bytes {
-
-// The first `c` in d[from, n), or n. Reads up to 15 bytes past n.
-inline std::size_t find_byte(const char* d, std::size_t from, std::size_t n, char c) {
-#if defined(__SSE2__)
-  const __m128i needle = _mm_set1_epi8(c);
-  for (std::size_t p = from; p < n; p += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + p));
-    if (const unsigned m =
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, needle)))) {
-      return std::min(n, p + static_cast<std::size_t>(__builtin_ctz(m)));
-    }
-  }
-  return n;
-#else
-  if (from >= n) return n;
-  const void* hit = std::memchr(d + from, c, n - from);
-  return hit != nullptr ? static_cast<std::size_t>(static_cast<const char*>(hit) - d) : n;
-#endif
-}
 
 struct Span {
   std::size_t begin;
@@ -47,17 +25,12 @@ struct Span {
 inline Span trimmed(const char* d, std::size_t n, std::size_t begin, std::size_t length) {
   std::size_t b = std::min(begin, n);
   std::size_t e = b + std::min(length, n - b);
-#if defined(__SSE2__)
   if (e - b <= 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + b));
-    const unsigned spaces =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '))));
-    const unsigned kept = ~spaces & ((1u << (e - b)) - 1);
+    const unsigned kept = ~scan::mask16(d + b, ' ') & ((1u << (e - b)) - 1);
     if (kept == 0) return {b, 0};
     const unsigned lead = static_cast<unsigned>(__builtin_ctz(kept));
     return {b + lead, 32u - static_cast<unsigned>(__builtin_clz(kept)) - lead};
   }
-#endif
   while (b < e && d[b] == ' ') ++b;
   while (e > b && d[e - 1] == ' ') --e;
   return {b, e - b};

@@ -6,12 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "framework/byte_scan.h"
 
 namespace textmill {
 
@@ -20,26 +17,19 @@ class LineCursor {
   // `block` ends with CR or CR LF, and at least 16 bytes after it are readable (the
   // reader's slack).
   explicit LineCursor(std::string_view block) : data_(block.data()), size_(block.size()) {
-#if defined(__SSE2__)
-    if (size_ > 0) mask_ = cr_mask(0);
-#endif
+    if (size_ > 0) mask_ = scan::mask16(data_, '\r');
   }
 
   // The next line (without its terminator); false after the last.
   [[nodiscard]] bool next(std::string_view& line) {
     if (pos_ >= size_) return false;
-#if defined(__SSE2__)
     // The block ends with a terminator, so a CR comes before the chunks run past it.
     while (mask_ == 0) {
       chunk_ += 16;
-      mask_ = cr_mask(chunk_);
+      mask_ = scan::mask16(data_ + chunk_, '\r');
     }
     const std::size_t cr = chunk_ + static_cast<std::size_t>(__builtin_ctz(mask_));
     mask_ &= mask_ - 1;
-#else
-    const std::size_t cr = static_cast<std::size_t>(
-        static_cast<const char*>(std::memchr(data_ + pos_, '\r', size_ - pos_)) - data_);
-#endif
     line = std::string_view(data_ + pos_, cr - pos_);
     pos_ = cr + 1;
     if (pos_ < size_ && data_[pos_] == '\n') ++pos_;
@@ -48,22 +38,12 @@ class LineCursor {
   }
 
   // Bytes and lines given so far, for LineReader::take.
-  [[nodiscard]] std::size_t used() const {
-    return pos_;
-  }
-  [[nodiscard]] std::uint64_t lines() const {
-    return lines_;
-  }
+  [[nodiscard]] std::size_t used() const { return pos_; }
+  [[nodiscard]] std::uint64_t lines() const { return lines_; }
 
  private:
-#if defined(__SSE2__)
-  [[nodiscard]] unsigned cr_mask(std::size_t at) const {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data_ + at));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))));
-  }
-  std::size_t chunk_ = 0;
+  std::size_t chunk_ = 0;  // the 16 bytes whose CRs not yet given are in mask_
   unsigned mask_ = 0;
-#endif
   const char* data_;
   std::size_t size_;
   std::size_t pos_ = 0;

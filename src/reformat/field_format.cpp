@@ -48,7 +48,7 @@ char to_lower(char c) {
   return static_cast<char>(kCase.lower[static_cast<unsigned char>(c)]);
 }
 
-std::string_view trim_spaces(std::string_view s) {
+[[gnu::always_inline]] inline std::string_view trim_spaces(std::string_view s) {
   return right_trim(left_trim(s));
 }
 
@@ -136,42 +136,29 @@ void proper_case_to(std::string_view value, char* out) {
   }
 }
 
-std::string_view left_trim(std::string_view value) {
-  std::size_t first = 0;
-  while (first < value.size() && value[first] == ' ') ++first;
-  return first == value.size() ? std::string_view() : value.substr(first);
-}
-
-std::string_view right_trim(std::string_view value) {
-  std::size_t end = value.size();
-  while (end > 0 && value[end - 1] == ' ') --end;
-  return end == 0 ? std::string_view() : value.substr(0, end);
-}
-
 std::string squeeze(std::string_view value) {
   std::string out;
-  squeeze_into(value, out);
+  for (const char c : trim_spaces(value)) {
+    if (c != ' ' || out.back() != ' ') out += c;  // trimmed: a space never comes first
+  }
   return out;
-}
-
-void squeeze_into(std::string_view value, std::string& out) {
-  out.resize(value.size());
-  out.resize(squeeze_to(value, out.data()));
 }
 
 std::size_t squeeze_to(std::string_view value, char* out) {
   value = trim_spaces(value);
-  // Every byte is stored; a space right after a space is then overwritten. The text is
-  // trimmed, so it begins with no space.
-  std::size_t n = 0;
-  bool after_space = false;
-  for (char c : value) {
-    const bool space = c == ' ';
-    out[n] = c;
-    n += !(space && after_space);
-    after_space = space;
+  // Trimmed, the text ends with a byte other than a space, so a run of spaces always
+  // ends before the end.
+  const char* p = value.data();
+  const char* const end = p + value.size();
+  char* o = out;
+  while (p < end) {
+    const char c = *p++;
+    *o++ = c;
+    if (c == ' ') {
+      while (*p == ' ') ++p;
+    }
   }
-  return n;
+  return static_cast<std::size_t>(o - out);
 }
 
 bool reads_as_number(std::string_view t) {
@@ -292,13 +279,16 @@ Mask compile_mask(std::string_view cell) {
   }
   for (const Mask::Piece& p : mask.pieces) {
     if (p.position == 0) {
-      for (const char c : p.literal) mask.bytes.push_back(-1 - static_cast<unsigned char>(c));
+      mask.shape.append(p.literal);
     } else {
-      mask.bytes.push_back(static_cast<std::int32_t>(p.position - 1));
+      mask.places.push_back({static_cast<std::uint32_t>(mask.shape.size()),
+                             static_cast<std::uint32_t>(p.position - 1)});
+      mask.shape.push_back('\0');
       mask.reach = std::max(mask.reach, static_cast<std::size_t>(p.position));
     }
   }
-  mask.width = mask.bytes.size();
+  mask.width = mask.shape.size();
+  mask.shape.append(16, '\0');  // a short shape may be copied 16 bytes at a time
   return mask;
 }
 
@@ -312,13 +302,11 @@ bool apply_mask(const Mask& mask, std::string_view value, std::string& out) {
 
 std::size_t apply_mask_to(const Mask& mask, std::string_view value, char* out) {
   if (value.size() >= mask.reach) {
-    // Every place is in the value: no piece to leave out.
-    const std::size_t n = mask.bytes.size();
-    const std::int32_t* b = mask.bytes.data();
-    for (std::size_t i = 0; i < n; ++i) {
-      out[i] = b[i] >= 0 ? value[static_cast<std::size_t>(b[i])] : static_cast<char>(-1 - b[i]);
-    }
-    return n;
+    // Every place is in the value: no piece to leave out. The literals in one copy, then
+    // the value's bytes into their places.
+    if (mask.width != 0) std::memcpy(out, mask.shape.data(), mask.width);
+    for (const Mask::Place& place : mask.places) out[place.at] = value[place.value];
+    return mask.width;
   }
   char* p = out;
   for (const Mask::Piece& piece : mask.pieces) {

@@ -51,14 +51,23 @@ void proper_case(std::string& value);
 void upper_case_to(std::string_view value, char* out);
 void lower_case_to(std::string_view value, char* out);
 void proper_case_to(std::string_view value, char* out);
-// Only the space character counts as a blank for the trims.
-[[nodiscard]] std::string_view left_trim(std::string_view value);
-[[nodiscard]] std::string_view right_trim(std::string_view value);
-// Trims both ends and reduces every inner run of spaces to one space.
+// Only the space character counts as a blank for the trims. Inline: a run trims fields
+// of every record.
+[[nodiscard]] inline std::string_view left_trim(std::string_view value) {
+  std::size_t first = 0;
+  while (first < value.size() && value[first] == ' ') ++first;
+  return first == value.size() ? std::string_view() : value.substr(first);
+}
+[[nodiscard]] inline std::string_view right_trim(std::string_view value) {
+  std::size_t end = value.size();
+  while (end > 0 && value[end - 1] == ' ') --end;
+  return end == 0 ? std::string_view() : value.substr(0, end);
+}
+// Trims both ends and reduces every inner run of spaces to one space (byte by byte, the
+// plain definition).
 [[nodiscard]] std::string squeeze(std::string_view value);
-// The same into `out` (replacing what it held), reusing its room.
-void squeeze_into(std::string_view value, std::string& out);
-// The same at `out` (room for value.size() bytes); returns the length written.
+// The same at `out` (room for value.size() bytes, not overlapping it); returns the
+// length written.
 std::size_t squeeze_to(std::string_view value, char* out);
 
 // Optional blanks, an optional sign, digits with at most one decimal point, an
@@ -92,9 +101,15 @@ struct Mask {
   bool bad = false;
   // The most characters a value can give: the literals and one per place.
   std::size_t width = 0;
-  // The result for a value that reaches every place, byte by byte: a byte of the value
-  // (its index from 0) or, below 0, a literal byte (-1 - the byte as unsigned char).
-  std::vector<std::int32_t> bytes;
+  // The result for a value that reaches every place: `shape` (width bytes, then 16 zero
+  // bytes) with the literals where they stand, then each place's byte of the value put
+  // in at its index.
+  std::string shape;
+  struct Place {
+    std::uint32_t at;     // index in the result
+    std::uint32_t value;  // index in the value, from 0
+  };
+  std::vector<Place> places;
   std::size_t reach = 0;  // the highest place
 };
 [[nodiscard]] Mask compile_mask(std::string_view cell);

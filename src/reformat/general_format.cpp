@@ -433,6 +433,99 @@ Pattern::Pattern(std::string_view pattern) {
   if (sections_.size() > 3) sections_.resize(3);
   is_number_ = any_placeholder;
   is_date_ = !any_placeholder && any_date;
+  plain_number_ = is_number_ && sections_.size() == 1 && sections_.front().plain;
+}
+
+// The most digits format_plain_to rounds up itself.
+constexpr int kPlainMost = 62;
+
+// The digits are taken from the text as they stand, without the Decimal; the general
+// path shows such a value alike (the tests hold them to it).
+std::size_t Pattern::format_plain_to(std::string_view value, char* out) const {
+  const Section& s = sections_.front();
+  const char* p = value.data();
+  const char* end = p + value.size();
+  while (p < end && (*p == ' ' || *p == '\t')) ++p;
+  while (end > p && (end[-1] == ' ' || end[-1] == '\t')) --end;
+  bool negative = false;
+  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  const char* whole = p;
+  while (p < end && static_cast<unsigned char>(*p - '0') <= 9) ++p;
+  const char* whole_end = p;
+  const char* fraction = p;
+  if (p < end && *p == '.') fraction = ++p;
+  while (p < end && static_cast<unsigned char>(*p - '0') <= 9) ++p;
+  if (p != end || (whole_end == whole && p == fraction)) return kNotPlain;
+  while (whole < whole_end && *whole == '0') ++whole;
+  int digits = static_cast<int>(whole_end - whole);
+  const int places = s.fraction_places;
+  const int fraction_digits = static_cast<int>(end - fraction);
+  // The fraction places: the text's first `known` fraction digits, zeros after them.
+  const char* f = fraction;
+  int known = std::min(fraction_digits, places);
+  char buf[kPlainMost + 2];
+  if (fraction_digits > places && fraction[places] >= '5') {
+    // Rounded up, a half away from zero: the integer digits and the fraction places
+    // side by side in `buf`, a place before them for a carry out of the rounding.
+    if (digits + places > kPlainMost) return kNotPlain;  // a long number: the general path
+    char* w = buf + 1;
+    for (int i = 0; i < digits; ++i) w[i] = whole[i];
+    for (int i = 0; i < places; ++i) w[digits + i] = fraction[i];
+    char* c = w + digits + places;
+    bool carry = true;
+    while (carry && c > w) {
+      --c;
+      if (*c == '9') {
+        *c = '0';
+      } else {
+        ++*c;
+        carry = false;
+      }
+    }
+    f = w + digits;
+    known = places;
+    if (carry) {
+      *--w = '1';
+      ++digits;
+    }
+    whole = w;
+  }
+  int last_nonzero = known - 1;
+  while (last_nonzero >= 0 && f[last_nonzero] == '0') --last_nonzero;
+  const int shown_fraction = std::max(last_nonzero, s.last_zero_fraction);
+  const int zeros = std::max(s.min_integer - digits, 0);
+  const int all = digits + zeros;
+  char* o = out;
+  if (negative && (digits > 0 || last_nonzero >= 0)) *o++ = '-';
+  // Every integer digit, the leading zeros first, a comma before each group of three.
+  if (zeros == 0 && s.grouping) {
+    // The first group (1 to 3 digits), then the others three digits and a comma at a
+    // time.
+    int first = all % 3 == 0 ? 3 : all % 3;
+    if (all == 0) first = 0;
+    for (int i = 0; i < first; ++i) *o++ = whole[i];
+    for (int i = first; i < all; i += 3) {
+      o[0] = ',';
+      o[1] = whole[i];
+      o[2] = whole[i + 1];
+      o[3] = whole[i + 2];
+      o += 4;
+    }
+  } else {
+    int group = s.grouping ? (all % 3 == 0 ? 3 : all % 3) : all;
+    for (int i = 0; i < all; ++i) {
+      *o++ = i < zeros ? '0' : whole[i - zeros];
+      if (--group == 0 && i + 1 < all) {
+        *o++ = ',';
+        group = 3;
+      }
+    }
+  }
+  if (s.has_point) {
+    *o++ = '.';
+    for (int i = 0; i <= shown_fraction; ++i) *o++ = i < known ? f[i] : '0';
+  }
+  return static_cast<std::size_t>(o - out);
 }
 
 void Pattern::format(std::string_view value, std::string& out) const {
@@ -442,6 +535,18 @@ void Pattern::format(std::string_view value, std::string& out) const {
   if (!is_number_ && !is_date_) {
     out.append(value);
     return;
+  }
+  if (plain_number_ && value.size() < 64) {
+    char buf[128];
+    static_assert(sizeof buf >= 2 + 64 + 64 / 3 + 1);
+    // Room for the fraction places too: plain_room says how much.
+    if (plain_room(value.size()) <= sizeof buf) {
+      const std::size_t n = format_plain_to(value, buf);
+      if (n != kNotPlain) {
+        out.append(buf, n);
+        return;
+      }
+    }
   }
   Decimal d;
   if (!is_date_ && plain_decimal(value, d)) {

@@ -47,6 +47,25 @@ class Pattern {
   // neither a number nor a date, or when the pattern has no placeholder for either).
   void format(std::string_view value, std::string& out) const;
 
+  // A pattern of one section of digit places and a point ("#,##0.00") shows a value
+  // written as plain digits (blanks, a sign, at most one point) straight from its text.
+  [[nodiscard]] bool plain_number() const { return plain_number_; }
+  // The room format_plain_to needs for a value of `size` bytes.
+  [[nodiscard]] std::size_t plain_room(std::size_t size) const {
+    const Section& s = sections_.front();
+    // The digits (one more for a carry, or the leading zeros), a comma per three, a
+    // minus, the point and the fraction places.
+    const std::size_t all = size + 1 > static_cast<std::size_t>(s.min_integer)
+                                ? size + 1
+                                : static_cast<std::size_t>(s.min_integer);
+    return 2 + all + all / 3 + static_cast<std::size_t>(s.fraction_places);
+  }
+  // For a plain_number() pattern: `value` shown at `out` (plain_room(value.size()) bytes),
+  // its length; kNotPlain (anything written at `out` meaning nothing) when the value is
+  // no plain number or too long for it, which format() then shows.
+  static constexpr std::size_t kNotPlain = static_cast<std::size_t>(-1);
+  std::size_t format_plain_to(std::string_view value, char* out) const;
+
   struct Token {
     enum Kind : std::uint8_t {
       Literal,
@@ -83,6 +102,8 @@ class Pattern {
   std::vector<Section> sections_;
   bool is_date_ = false;
   bool is_number_ = false;
+  // One section of digit places and a point: plain numbers go through format_plain.
+  bool plain_number_ = false;
 };
 
 // One value formatted by one pattern.

@@ -2,13 +2,7 @@
 
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
-#define TEXTMILL_FIND_AVX2 1
-#endif
+#include "framework/byte_scan.h"
 
 namespace textmill {
 
@@ -38,46 +32,6 @@ std::size_t Substituter::find(std::string_view text, std::size_t from) const {
   return find_in(text, from, false);
 }
 
-#if defined(TEXTMILL_FIND_AVX2)
-namespace {
-
-// The first pass of find_in, thirty-two places at a time, on processors that have AVX2
-// (asked once at run time): the place found, or npos with `i` moved on to where the
-// narrower loops go on.
-__attribute__((target("avx2"))) std::size_t find_blocks_avx2(const char* s, std::size_t& i,
-                                                             std::size_t starts, bool padded,
-                                                             std::string_view from) {
-  const std::size_t m = from.size();
-  const __m256i first = _mm256_set1_epi8(from[0]);
-  const __m256i last = _mm256_set1_epi8(from[m - 1]);
-  // Padded, the loads may run up to 30 bytes past the text: within its slack.
-  const std::size_t end = padded ? starts : (starts >= 31 ? starts - 31 : 0);
-  for (; i < end; i += 32) {
-    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
-    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + m - 1));
-    auto mask = static_cast<std::uint32_t>(_mm256_movemask_epi8(
-        _mm256_and_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(b, last))));
-    if (starts - i < 32) mask &= (std::uint32_t{1} << (starts - i)) - 1;
-    while (mask != 0) {
-      const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
-      if (std::memcmp(s + at + 1, from.data() + 1, m - 2) == 0) return at;
-      mask &= mask - 1;
-    }
-  }
-  return std::string_view::npos;
-}
-
-bool has_avx2() {
-  static const bool has = [] {
-    __builtin_cpu_init();  // also when asked before the constructors that would do it
-    return __builtin_cpu_supports("avx2") != 0;
-  }();
-  return has;
-}
-
-}  // namespace
-#endif
-
 std::size_t Substituter::find_in(std::string_view text, std::size_t from, bool padded) const {
   const std::size_t m = from_.size();
   const std::size_t n = text.size();
@@ -89,29 +43,17 @@ std::size_t Substituter::find_in(std::string_view text, std::size_t from, bool p
                           : static_cast<std::size_t>(static_cast<const char*>(hit) - s);
   }
   std::size_t i = from;
-#if defined(__SSE2__)
   // Short patterns: sixteen places at a time whose first and last bytes both match,
   // then a compare of the bytes between. Most lines hold no candidate at all; memmem's
   // set-up costs more than the search on lines of ordinary length. Long patterns keep
   // memmem, whose time is linear whatever the text.
   if (m <= kVectorFind) {
-    const __m128i first = _mm_set1_epi8(from_[0]);
-    const __m128i last = _mm_set1_epi8(from_[m - 1]);
     // Each block tests sixteen places. With readable slack after the text the last
     // block may run past its end; places past the last possible start are masked off.
     const std::size_t starts = n - m + 1;
     const std::size_t blocks_end = padded ? starts : (starts >= 16 ? starts - 15 : 0);
-#if defined(TEXTMILL_FIND_AVX2)
-    if (has_avx2()) {
-      const std::size_t at = find_blocks_avx2(s, i, starts, padded, from_);
-      if (at != std::string_view::npos) return at;
-    }
-#endif
     for (; i < blocks_end; i += 16) {
-      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + m - 1));
-      auto mask = static_cast<unsigned>(
-          _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+      unsigned mask = scan::pair_mask16(s + i, from_[0], from_[m - 1], m - 1);
       if (starts - i < 16) mask &= (1u << (starts - i)) - 1;
       while (mask != 0) {
         const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
@@ -124,8 +66,6 @@ std::size_t Substituter::find_in(std::string_view text, std::size_t from, bool p
     }
     return std::string_view::npos;
   }
-#endif
-  (void)padded;
   const void* hit = ::memmem(s + i, n - i, from_.data(), m);
   return hit == nullptr ? std::string_view::npos
                         : static_cast<std::size_t>(static_cast<const char*>(hit) - s);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 namespace textmill {
 namespace {
@@ -143,6 +145,46 @@ TEST(Pattern, CompiledOnceFormatsManyValues) {
     out += '|';
   }
   EXPECT_EQ(out, "1.00|(2.00)|-|x|37,623.00|");
+}
+
+// A pattern of digit places and a point alone shows a plain number straight from its
+// text; the same pattern behind a literal takes the general walk over its tokens. Both
+// must show every value alike: rounding up and carries, leading zeros, signs, blanks,
+// long digit runs, and values that are no plain number at all.
+TEST(Pattern, DigitPlacesAloneShowValuesAsTheGeneralWalk) {
+  const char* patterns[] = {"#,##0.00", "0.000",     "#,##0", "00.0#",
+                            "#.##",     "000,000.0", "0",     "#,###"};
+  std::mt19937 rng(17);
+  auto digits = [&](int n) {
+    std::string d;
+    for (int i = 0; i < n; ++i) d += static_cast<char>('0' + rng() % 10);
+    return d;
+  };
+  std::vector<std::string> values = {"0",     "-0",      "-0.001", "0.005",   "-0.005",   "9.995",
+                                     "999.5", "+12.345", " 7 ",    "\t-3.\t", ".5",       "5.",
+                                     ".",     "-",       "1e3",    "1.2.3",   "12/31/99", "12 3",
+                                     "000",   "007.50",  "x",      "-.0",     "99999.999"};
+  for (int i = 0; i < 3000; ++i) {
+    std::string v;
+    if (rng() % 4 == 0) v += rng() % 2 ? " " : "\t";
+    if (rng() % 3 == 0) v += rng() % 2 ? "-" : "+";
+    v += digits(static_cast<int>(rng() % 22));
+    if (rng() % 3 != 0) v += "." + digits(static_cast<int>(rng() % 6));
+    values.push_back(v);
+  }
+  for (const char* pattern : patterns) {
+    const Pattern plain(pattern);
+    const Pattern walked(std::string("\"$\"") + pattern);
+    for (const std::string& v : values) {
+      std::string want;
+      walked.format(v, want);
+      if (const std::size_t dollar = want.find('$'); dollar != std::string::npos)
+        want.erase(dollar, 1);
+      std::string got;
+      plain.format(v, got);
+      ASSERT_EQ(got, want) << pattern << " on \"" << v << '"';
+    }
+  }
 }
 
 }  // namespace

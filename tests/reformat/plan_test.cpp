@@ -60,8 +60,20 @@ TEST(Plan, SameAsReadingTheCellsForEveryRecord) {
                                             "Customize",
                                             "(none)"};
   const std::vector<std::string> bad_formats = {"Truncate=abc", "Truncate", "Truncate=-2"};
-  const std::vector<std::string> values = {"",        "12",      "abc",  "[2]",    " 5 ", "1,5",
-                                           "5/10/97", "  a  b ", "-3.5", "o'NEIL", "[1]x"};
+  const std::vector<std::string> values = {"",
+                                           "12",
+                                           "abc",
+                                           "[2]",
+                                           " 5 ",
+                                           "1,5",
+                                           "5/10/97",
+                                           "  a  b ",
+                                           "-3.5",
+                                           "o'NEIL",
+                                           "[1]x",
+                                           "a  b  c  d  e  f  g",
+                                           "AbCdEfGhIjKlMnOp",
+                                           "  9.995"};
   std::mt19937 rng(11);
   auto pick = [&](const std::vector<std::string>& good, const std::vector<std::string>& bad) {
     return rng() % 20 == 0 ? bad[rng() % bad.size()] : good[rng() % good.size()];
@@ -85,7 +97,23 @@ TEST(Plan, SameAsReadingTheCellsForEveryRecord) {
         r.text.push_back(values[rng() % values.size()]);
         r.unquoted.push_back(rng() % 2 == 0);
       }
-      for (std::size_t i = 0; i < n; ++i) fields.add(r.text[i], r.unquoted[i]);
+      // The first records as a reader gives them: the texts in one line, each followed by
+      // at least 16 readable bytes (here bytes that must not leak into a value), so the
+      // 16-byte paths run too.
+      std::string line;
+      const bool slack = rec < 4;
+      if (slack) {
+        for (std::size_t i = 0; i < n; ++i) line += r.text[i] + "  Zz, \"  zZ  ,\"Z  ";  // 18 bytes
+      }
+      for (std::size_t i = 0, at = 0; i < n; ++i) {
+        if (slack) {
+          fields.add(std::string_view(line).substr(at, r.text[i].size()), r.unquoted[i]);
+          at += r.text[i].size() + 18;
+        } else {
+          fields.add(r.text[i], r.unquoted[i]);
+        }
+      }
+      fields.set_slack(slack);
       const plain::Outcome want = plain::record(s, r);
       CountingHost host;
       std::string got;
@@ -97,6 +125,17 @@ TEST(Plan, SameAsReadingTheCellsForEveryRecord) {
       ASSERT_EQ(host.mask_errors, want.mask_errors) << "spec " << spec << " record " << rec;
       if (stop == plain::Stop::None) {
         ASSERT_EQ(got, want.record) << "spec " << spec << " record " << rec;
+        // Each row's value alone, as the editor asks for it, is the plain one too.
+        for (std::size_t k = 1; k <= s.last_row(); ++k) {
+          const SpecCells c = s.cells(k);
+          if (c.empty()) continue;
+          std::string want_value;
+          std::size_t errors = 0;
+          ASSERT_TRUE(plain::field_value(c, k, r, s.capacity(), want_value, errors));
+          std::string value;
+          ASSERT_EQ(plan.field_value(k, fields, value, nullptr).status, Plan::Status::Ok);
+          ASSERT_EQ(value, want_value) << "spec " << spec << " record " << rec << " row " << k;
+        }
       } else {
         ++stops;
         EXPECT_FALSE(b.message.empty());
