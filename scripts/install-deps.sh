@@ -9,7 +9,7 @@ set -e
 
 RUN="cmake ninja-build g++ make pkg-config qt6-base-dev"
 TEST="clang libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth fonts-dejavu-core \
-clang-format time bc dpkg-dev file help2man desktop-file-utils appstream bash-completion"
+clang-format time bc dpkg-dev file desktop-file-utils appstream bash-completion"
 
 case "${1:-test}" in
   run) PACKAGES="$RUN" ;;
