@@ -32,12 +32,16 @@ void PrintTo(const Taken& t, std::ostream* os) {
   *os << (t.open ? "open[" : "[") << t.text.size() << ":" << t.text.substr(0, 40) << "]";
 }
 
-// Every field of `record` with FieldFinder::take, or with the reference rule; the walk
-// stops at an open field.
-std::vector<Taken> walk(std::string_view record, bool reference) {
+enum class By { Reference, Window, Short };
+
+// Every field of `record` with the reference rule, FieldFinder::take or
+// ShortFieldFinder::take; the walk stops at an open field.
+std::vector<Taken> walk(std::string_view record, By by) {
   const std::string padded = with_junk(record, ',');
   const std::string_view r(padded.data(), record.size());
+  const bool reference = by == By::Reference;
   FieldFinder finder(r);
+  const ShortFieldFinder short_finder(r.substr(0, ShortFieldFinder::kMost));
   std::vector<Taken> out;
   std::string room(record.size() + scan::kCopyPast, '\0');
   for (std::size_t at = 0; at < r.size();) {
@@ -47,7 +51,7 @@ std::vector<Taken> walk(std::string_view record, bool reference) {
       t = scan::reference::field(r.data(), r.size(), at);
       text.assign(r.data() + t.text, t.size);
     } else {
-      t = finder.take(at, room.data());
+      t = by == By::Window ? finder.take(at, room.data()) : short_finder.take(at, room.data());
       text.assign(room.data(), t.size);
       EXPECT_EQ(std::string_view(r.data() + t.text, t.size), text) << "span and copy differ";
     }
@@ -72,8 +76,11 @@ class FieldCases : public ::testing::TestWithParam<FieldCase> {};
 
 TEST_P(FieldCases, FinderAndReferenceGiveTheFields) {
   const FieldCase& c = GetParam();
-  EXPECT_EQ(walk(c.record, true), c.fields);
-  EXPECT_EQ(walk(c.record, false), c.fields);
+  EXPECT_EQ(walk(c.record, By::Reference), c.fields);
+  EXPECT_EQ(walk(c.record, By::Window), c.fields);
+  if (c.record.size() <= ShortFieldFinder::kMost) {
+    EXPECT_EQ(walk(c.record, By::Short), c.fields);
+  }
 }
 
 std::vector<Taken> empties_then(std::size_t n, const std::string& last) {
@@ -195,7 +202,7 @@ TEST(ScanDifferential, FieldsMatchTheReferenceAcrossTheWindow) {
       const std::string record = first + "," + std::string(len % 67, 'b') + ",c" +
                                  (quoted ? "" : ",\"" + std::string(len % 5, 'o'));
       SCOPED_TRACE(::testing::Message() << "len " << len << " quoted " << quoted);
-      EXPECT_EQ(walk(record, false), walk(record, true));
+      EXPECT_EQ(walk(record, By::Window), walk(record, By::Reference));
       const std::string padded = with_junk(record, ',');
       for (std::size_t at : {std::size_t{0}, len + 1}) {
         const FieldTake a = find_long_field(padded.data(), record.size(), at);
@@ -204,6 +211,25 @@ TEST(ScanDifferential, FieldsMatchTheReferenceAcrossTheWindow) {
         EXPECT_EQ(a.size, b.size);
         EXPECT_EQ(a.next, b.next);
         EXPECT_EQ(a.open, b.open);
+      }
+    }
+  }
+}
+
+// Short records of every length up to and past the short finder's limit, with the
+// quotes, commas and quote-comma pairs at every place: both finders agree with the
+// reference.
+TEST(ScanDifferential, ShortRecordsMatchTheReferenceAtEveryLength) {
+  const std::string pattern = "\"a,\"\",b\",\"\"c\"d,,\"e\"";
+  for (std::size_t n = 0; n <= ShortFieldFinder::kMost + 2; ++n) {
+    for (std::size_t shift = 0; shift < pattern.size(); ++shift) {
+      std::string record;
+      for (std::size_t i = 0; i < n; ++i) record += pattern[(i + shift) % pattern.size()];
+      SCOPED_TRACE(::testing::Message() << "record " << record);
+      const std::vector<Taken> want = walk(record, By::Reference);
+      EXPECT_EQ(walk(record, By::Window), want);
+      if (n <= ShortFieldFinder::kMost) {
+        EXPECT_EQ(walk(record, By::Short), want);
       }
     }
   }
