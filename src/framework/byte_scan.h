@@ -294,11 +294,12 @@ class ShortFieldFinder {
  public:
   static constexpr std::size_t kMost = 127;  // the longest record it takes
 
-  // `record` (at most kMost bytes) stays valid and has kReadPast readable bytes after it
-  // (128 bytes are loaded however short it is).
+  // `record` (at most kMost bytes) stays valid and has kReadPast readable bytes after it.
   explicit ShortFieldFinder(std::string_view record) : p_(record.data()), n_(record.size()) {
     const scan::Masks lo = scan::masks64(p_, ',', '"');
-    const scan::Masks hi = scan::masks64(p_ + 64, ',', '"');
+    // The second 64 bytes only for a record that reaches them: past a shorter one they
+    // may be beyond the slack.
+    const scan::Masks hi = n_ >= 64 ? scan::masks64(p_ + 64, ',', '"') : scan::Masks{};
     const Bits end_bit = Bits{1} << n_;
     const Bits commas = (Bits{hi.first} << 64 | lo.first) & (end_bit - 1);
     const Bits quotes = Bits{hi.second} << 64 | lo.second;

@@ -12,11 +12,12 @@ namespace {
 
 using scan::kReadPast;
 
-// `text` with kReadPast bytes of `junk` after it: a scan that looks past its range
-// finds them, so a result taken from the slack shows.
-std::string with_junk(std::string_view text, char junk) {
-  std::string s(text);
-  s.append(kReadPast + 64, junk);
+// `text` with exactly kReadPast bytes of `junk` after it, in a heap block of that size:
+// a scan that takes a result from the slack shows, and one that reads past the slack
+// fails under AddressSanitizer.
+std::vector<char> with_junk(std::string_view text, char junk) {
+  std::vector<char> s(text.size() + kReadPast, junk);
+  std::copy(text.begin(), text.end(), s.begin());
   return s;
 }
 
@@ -37,7 +38,7 @@ enum class By { Reference, Window, Short };
 // Every field of `record` with the reference rule, FieldFinder::take or
 // ShortFieldFinder::take; the walk stops at an open field.
 std::vector<Taken> walk(std::string_view record, By by) {
-  const std::string padded = with_junk(record, ',');
+  const std::vector<char> padded = with_junk(record, ',');
   const std::string_view r(padded.data(), record.size());
   const bool reference = by == By::Reference;
   FieldFinder finder(r);
@@ -135,14 +136,14 @@ std::vector<std::size_t> boundary_lengths() {
 TEST(ScanDifferential, MasksMatchTheReferenceAtEveryAlignment) {
   std::string bytes;
   for (int i = 0; i < 256; ++i) bytes += static_cast<char>((i * 7) % 5 == 0 ? ',' : i);
-  bytes += with_junk("", '"');
+  const std::vector<char> padded = with_junk(bytes, '"');
   for (std::size_t at = 0; at < 256; ++at) {
     for (char c : {',', '"', '\r', '\0', static_cast<char>(0xff)}) {
-      EXPECT_EQ(scan::mask16(bytes.data() + at, c), scan::reference::mask16(bytes.data() + at, c))
+      EXPECT_EQ(scan::mask16(padded.data() + at, c), scan::reference::mask16(padded.data() + at, c))
           << at;
-      const scan::Masks m = scan::masks64(bytes.data() + at, c, '"');
-      EXPECT_EQ(m.first, scan::reference::mask64(bytes.data() + at, c)) << at;
-      EXPECT_EQ(m.second, scan::reference::mask64(bytes.data() + at, '"')) << at;
+      const scan::Masks m = scan::masks64(padded.data() + at, c, '"');
+      EXPECT_EQ(m.first, scan::reference::mask64(padded.data() + at, c)) << at;
+      EXPECT_EQ(m.second, scan::reference::mask64(padded.data() + at, '"')) << at;
     }
   }
 }
@@ -155,8 +156,8 @@ TEST(ScanDifferential, FindByteAndPairMatchTheReference) {
       std::string text(n, 'x');
       if (hit < n) text[hit] = '"';
       if (hit + 1 < n) text[hit + 1] = ',';
-      const std::string s = with_junk(text, '"');
-      std::string pairs = with_junk(text, ',');
+      const std::vector<char> s = with_junk(text, '"');
+      std::vector<char> pairs = with_junk(text, ',');
       pairs[n] = '"';  // a quote in the range's last byte makes a pair only with the slack
       for (std::size_t from = 0; from <= n; ++from) {
         SCOPED_TRACE(::testing::Message() << "n " << n << " hit " << hit << " from " << from);
@@ -174,7 +175,7 @@ TEST(ScanDifferential, FindByteAndPairMatchTheReference) {
 }
 
 TEST(ScanDifferential, CopyRunCopiesExactlyTheBytesAsked) {
-  const std::string from = with_junk(std::string(200, 'q'), 'j');
+  const std::vector<char> from = with_junk(std::string(200, 'q'), 'j');
   for (std::size_t n = 0; n <= 130; ++n) {
     std::string to(n + scan::kCopyPast + 8, '-');
     scan::copy_run(from.data(), n, to.data());
@@ -203,7 +204,7 @@ TEST(ScanDifferential, FieldsMatchTheReferenceAcrossTheWindow) {
                                  (quoted ? "" : ",\"" + std::string(len % 5, 'o'));
       SCOPED_TRACE(::testing::Message() << "len " << len << " quoted " << quoted);
       EXPECT_EQ(walk(record, By::Window), walk(record, By::Reference));
-      const std::string padded = with_junk(record, ',');
+      const std::vector<char> padded = with_junk(record, ',');
       for (std::size_t at : {std::size_t{0}, len + 1}) {
         const FieldTake a = find_long_field(padded.data(), record.size(), at);
         const FieldTake b = scan::reference::field(padded.data(), record.size(), at);
@@ -244,7 +245,7 @@ TEST(ScanDifferential, LineCursorCutsAtEveryCr) {
     lines.push_back(std::string(len, static_cast<char>('a' + len % 26)));
     block += lines.back() + (len % 3 == 0 ? "\r" : "\r\n");
   }
-  const std::string padded = with_junk(block, '\r');
+  const std::vector<char> padded = with_junk(block, '\r');
   LineCursor cursor(std::string_view(padded.data(), block.size()));
   std::vector<std::string> got;
   std::string_view line;
