@@ -378,6 +378,58 @@ long_row "fixed-restructure" 256 "the 256 MB line" "about 1-2: the line + its bl
   fixed-restructure --spec "$fx-restr.txt" "$data/line-256.txt"
 rm -f "$data/out"
 
+# --- The speed goals, every job on its 200 MB input: wall time over cat's
+# on the same file in the same run, CPU time (user + system, which extra threads add to)
+# and peak memory, of the fastest of three runs.
+timed() {  # "wall user system peak-KB" of the command's fastest of three runs
+  bestline=""
+  for _ in 1 2 3; do
+    rm -f "$data/out"
+    s=$(date +%s.%N)
+    /usr/bin/time -o "$data/time" -f '%U %S %M' "$@" >/dev/null 2>&1 || true
+    e=$(date +%s.%N)
+    line="$(echo "$e - $s" | bc -l) $(tail -1 "$data/time")"
+    if [ -z "$bestline" ] || [ "$(echo "${line%% *} < ${bestline%% *}" | bc -l)" = 1 ]; then
+      bestline=$line
+    fi
+  done
+  echo "$bestline"
+}
+goal_row() {  # goal (x cat), label, source, then the arguments before SOURCE DEST
+  goal=$1
+  label=$2
+  gsrc=$3
+  shift 3
+  cat "$gsrc" >/dev/null
+  c=$(timed sh -c "cat '$gsrc' > '$data/out'")
+  if [ "$1" = combine-files ]; then  # combine-files --into DEST SOURCE
+    j=$(timed "$cli" "$@" "$data/out" "$gsrc")
+  else
+    j=$(timed "$cli" "$@" "$gsrc" "$data/out")
+  fi
+  echo "$c $j $goal $label" | awk '{
+    ratio = $5 / ($1 > 0 ? $1 : 0.001); cpu = $6 + $7; mb = $8 / 1024
+    ok = (($9 == "-" || ratio <= $9) && mb < 8) ? "met" : "NOT met"
+    label = $10; for (i = 11; i <= NF; i++) label = label " " $i
+    printf "  %-28s %5.2f x cat  cpu %6.2f s  %6.1f MB  (goal <= %s x cat, < 8 MB: %s)\n",
+      label, ratio, cpu, mb, $9, ok }'
+}
+echo "Speed goals, fastest of 3 (wall time over cat's, CPU user+sys, peak memory):"
+goal_row 2.0 "tab-to-comma" "$data/tsv-200.txt" tab-to-comma
+goal_row 2.0 "misc-to-comma '|'" "$data/pipe-200.txt" misc-to-comma --delimiter '|'
+goal_row 2.5 "comma-to-vertical" "$data/csv-200.txt" comma-to-vertical
+goal_row 2.5 "vertical-to-comma" "$data/vertical-200.txt" vertical-to-comma
+goal_row 2.5 "html-table" "$data/csv-200.txt" html-table
+goal_row 2.0 "combine-records --records 3" "$data/lines-200.txt" combine-records --records 3
+goal_row 2.5 "fixed-to-comma" "$data/fixed-200.txt" fixed-to-comma --spec "$fx-extract.txt"
+goal_row 2.5 "comma-to-fixed" "$data/fixedcsv-200.txt" comma-to-fixed --spec "$fx-layout.txt"
+goal_row 2.5 "fixed-restructure" "$data/fixed-200.txt" fixed-restructure --spec "$fx-restr.txt"
+goal_row 2.0 "split --length 80" "$data/prose-200.txt" split --length 80
+goal_row 2.0 "wrap --width 72" "$data/prose-200.txt" wrap --width 72
+goal_row 2.0 "substitute --from ab --to X" "$data/prose-200.txt" substitute --from ab --to X
+goal_row 5.0 "reformat --spec (10 rows)" "$data/csv10-200.txt" reformat --spec "$spec"
+goal_row - "combine-files" "$data/tsv-200.txt" combine-files --into
+
 # --- The progress display: tab-to-comma on the 200 MB file, plain (stderr not a
 # terminal) and with --progress under a pseudo-terminal (script(1)), DEST a file.
 # The CPU time of textmill-cli alone (all its threads; perf's task-clock, else

@@ -39,11 +39,24 @@ struct BlockSoFar {
 // The block of a trimmed line (LineReader::kReadSlack readable bytes after it) at `out`
 // (room for block_max bytes and OutputFile::kSlack). Stops short at a quoted field open
 // at the end of the line when there are line joins to continue it from.
+template <class Finder>
+BlockSoFar line_block(Finder& fields, std::size_t n, bool joins, bool compress, RunHost* host,
+                      std::uint64_t blocks, char* out);
 BlockSoFar line_block(std::string_view line, bool joins, bool compress, RunHost* host,
                       std::uint64_t blocks, char* out) {
-  BlockSoFar r;
+  // Short lines, most of them, with the finder that keeps its marks in registers.
+  if (line.size() <= ShortFieldFinder::kMost) {
+    ShortFieldFinder fields(line);
+    return line_block(fields, line.size(), joins, compress, host, blocks, out);
+  }
   FieldFinder fields(line);
-  const std::size_t n = line.size();
+  return line_block(fields, line.size(), joins, compress, host, blocks, out);
+}
+
+template <class Finder>
+BlockSoFar line_block(Finder& fields, std::size_t n, bool joins, bool compress, RunHost* host,
+                      std::uint64_t blocks, char* out) {
+  BlockSoFar r;
   char* o = out;
   // Every field but the last ends before the line does, and the line is trimmed: what
   // is left of it is never all blanks, so there is no blank tail to test for.

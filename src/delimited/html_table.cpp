@@ -30,10 +30,9 @@ struct RowSoFar {
 // The row of `record` (LineReader::kReadSlack readable bytes after it) at `out` (room
 // for row_max bytes and OutputFile::kSlack). Stops short at a quoted field open at the
 // end of the record when there are line joins to continue it from.
-RowSoFar fast_row(std::string_view record, bool joins, char* out) {
+template <class Finder>
+RowSoFar fast_row(Finder& fields, std::size_t n, bool joins, char* out) {
   RowSoFar r;
-  FieldFinder fields(record);
-  const std::size_t n = record.size();
   char* o = out;
   std::memcpy(o, kRowStart.data(), kRowStart.size());
   o += kRowStart.size();
@@ -58,6 +57,16 @@ RowSoFar fast_row(std::string_view record, bool joins, char* out) {
   o += kRowEnd.size();
   r.size = static_cast<std::size_t>(o - out);
   return r;
+}
+
+// Short records, most of them, with the finder that keeps its marks in registers.
+RowSoFar fast_row(std::string_view record, bool joins, char* out) {
+  if (record.size() <= ShortFieldFinder::kMost) {
+    ShortFieldFinder fields(record);
+    return fast_row(fields, record.size(), joins, out);
+  }
+  FieldFinder fields(record);
+  return fast_row(fields, record.size(), joins, out);
 }
 
 // The rest of a row from a quoted field left open at the end of its record, through

@@ -42,20 +42,27 @@ std::optional<LayoutEnd> layout_in_line(std::string_view record,
                                         const std::vector<LayoutField>& layout, char* out,
                                         std::size_t& n) {
   const char* d = record.data();
-  FieldFinder fields(record);
-  char* o = out;
-  std::size_t index = 0;
-  for (std::size_t s = 0; s < record.size();) {
-    const FieldTake t = fields.span(s);
-    if (t.open) return std::nullopt;  // a line join
-    if (index == layout.size()) return LayoutEnd::TooManyFields;
-    const LayoutField& f = layout[index++];
-    o = fixed_bytes::justify(d + t.text, t.size, static_cast<std::size_t>(f.width), f.flag, true,
-                             true, o);
-    s = t.next;
+  auto walk = [&](auto& fields) -> std::optional<LayoutEnd> {
+    char* o = out;
+    std::size_t index = 0;
+    for (std::size_t s = 0; s < record.size();) {
+      const FieldTake t = fields.span(s);
+      if (t.open) return std::nullopt;  // a line join
+      if (index == layout.size()) return LayoutEnd::TooManyFields;
+      const LayoutField& f = layout[index++];
+      o = fixed_bytes::justify(d + t.text, t.size, static_cast<std::size_t>(f.width), f.flag, true,
+                               true, o);
+      s = t.next;
+    }
+    n = static_cast<std::size_t>(o - out);
+    return LayoutEnd::Done;
+  };
+  if (record.size() <= ShortFieldFinder::kMost) {
+    ShortFieldFinder fields(record);
+    return walk(fields);
   }
-  n = static_cast<std::size_t>(o - out);
-  return LayoutEnd::Done;
+  FieldFinder fields(record);
+  return walk(fields);
 }
 
 }  // namespace

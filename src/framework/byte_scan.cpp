@@ -67,17 +67,12 @@ void copy_run(const char* from, std::size_t n, char* to) {
 
 }  // namespace scan
 
-namespace {
-
-// A field that runs to the record's end with no end mark: less a closing quote.
-FieldTake to_record_end(const char* p, std::size_t n, std::size_t at) {
+FieldTake field_to_record_end(const char* p, std::size_t n, std::size_t at) {
   if (p[at] != '"') return {n - at, n, false, at};
   const std::size_t from = at + 1;
   if (from < n && p[n - 1] == '"') return {n - from - 1, n, false, from};
   return {n - from, at, true, from};
 }
-
-}  // namespace
 
 FieldTake scan::reference::field(const char* p, std::size_t n, std::size_t at) {
   if (p[at] != '"') {
@@ -87,7 +82,7 @@ FieldTake scan::reference::field(const char* p, std::size_t n, std::size_t at) {
     const std::size_t end = find_pair(p, at + 1, n, '"', ',', 1);
     if (end < n) return {end - at - 1, end + 2, false, at + 1};
   }
-  return to_record_end(p, n, at);
+  return field_to_record_end(p, n, at);
 }
 
 FieldTake find_long_field(const char* p, std::size_t n, std::size_t at) {
@@ -98,7 +93,7 @@ FieldTake find_long_field(const char* p, std::size_t n, std::size_t at) {
     const std::size_t from = at + (quoted ? 1 : 0);
     return {end - from, end + 1 + (quoted ? 1 : 0), false, from};
   }
-  return to_record_end(p, n, at);
+  return field_to_record_end(p, n, at);
 }
 
 FieldTake take_long_field(const char* p, std::size_t n, std::size_t at, char* out) {
@@ -109,7 +104,7 @@ FieldTake take_long_field(const char* p, std::size_t n, std::size_t at, char* ou
 
 FieldTake FieldFinder::span_past_window(std::size_t at) {
   if (end_ < n_) return find_long_field(p_, n_, at);
-  return to_record_end(p_, n_, at);
+  return field_to_record_end(p_, n_, at);
 }
 
 void FieldFinder::mark(std::size_t from) {

@@ -89,16 +89,17 @@ const char* path_name();
 #if defined(TEXTMILL_SCAN_SSE2)
   const __m128i x = _mm_set1_epi8(a);
   const __m128i y = _mm_set1_epi8(b);
+  const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+  const __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
+  const __m128i v3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 48));
+  const auto bits = [](__m128i v, __m128i c) {
+    return static_cast<std::uint64_t>(
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, c))));
+  };
   Masks m;
-  for (int k = 0; k < 4; ++k) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-    m.first |=
-        static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, x))))
-        << (16 * k);
-    m.second |=
-        static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, y))))
-        << (16 * k);
-  }
+  m.first = bits(v0, x) | bits(v1, x) << 16 | bits(v2, x) << 32 | bits(v3, x) << 48;
+  m.second = bits(v0, y) | bits(v1, y) << 16 | bits(v2, y) << 32 | bits(v3, y) << 48;
   return m;
 #else
   return reference::masks64(p, a, b);
@@ -182,6 +183,10 @@ struct FieldTake {
 // kReadPast bytes past the record.
 FieldTake find_long_field(const char* p, std::size_t n, std::size_t at);
 
+// The field at `at` with no end mark after it: to the record's end, less a closing quote
+// when it is quoted, or open.
+FieldTake field_to_record_end(const char* p, std::size_t n, std::size_t at);
+
 // As find_long_field, and writes the field's text at `out`, which has room for it and
 // kCopyPast bytes more. An open quoted field's text, the rest of the record after the
 // opening quote, is written all the same.
@@ -197,7 +202,9 @@ class FieldFinder {
   static constexpr std::size_t kWindow = 4096;  // bytes marked at a time
 
   // `record` stays valid and has kReadPast readable bytes after it.
-  explicit FieldFinder(std::string_view record) : p_(record.data()), n_(record.size()) {}
+  explicit FieldFinder(std::string_view record) : p_(record.data()), n_(record.size()) {
+    if (n_ < 64) mark_short();
+  }
 
   // The field at `at` (< the record's size): where its text is and how long.
   // Inlined into the callers' field loops: a call per field costs as much as the field.
@@ -241,6 +248,20 @@ class FieldFinder {
   // end in both sets.
   void mark(std::size_t from);
 
+  // mark(0) for a record of fewer than 64 bytes, inline: most records are short, and
+  // for them the call and the general edges cost as much as the marking.
+  [[gnu::always_inline]] void mark_short() {
+    const scan::Masks m = scan::masks64(p_, ',', '"');
+    const std::uint64_t end_bit = std::uint64_t{1} << n_;
+    const std::uint64_t commas = m.first & (end_bit - 1);
+    words_[0] = commas | end_bit;
+    words_[1] = 0;
+    words_[kCloses / 8] = (m.second & commas >> 1) | end_bit;
+    words_[kCloses / 8 + 1] = 0;
+    end_ = n_;
+    limit_ = n_ + 1;
+  }
+
   // The field at `at` whose end is not in the window: one that may go on past it, or a
   // quoted one that reaches the record's end with no pair, which a closing quote ends
   // or nothing does. Kept out of span, which the callers inline.
@@ -264,6 +285,56 @@ class FieldFinder {
   // offset at a time through marks().
   std::uint64_t words_[2 * kCloses / 8];
   const std::uint8_t* marks() const { return reinterpret_cast<const std::uint8_t*>(words_); }
+};
+
+// The same fields for a record of fewer than 128 bytes, its marks held in two 128-bit
+// words: an object the compiler keeps in registers however the caller stores its output,
+// where FieldFinder's window lives in memory and is loaded again after every store.
+class ShortFieldFinder {
+ public:
+  static constexpr std::size_t kMost = 127;  // the longest record it takes
+
+  // `record` (at most kMost bytes) stays valid and has kReadPast readable bytes after it.
+  explicit ShortFieldFinder(std::string_view record) : p_(record.data()), n_(record.size()) {
+    const scan::Masks lo = scan::masks64(p_, ',', '"');
+    // The second 64 bytes only for a record that reaches them: past a shorter one they
+    // may be beyond the slack.
+    const scan::Masks hi = n_ >= 64 ? scan::masks64(p_ + 64, ',', '"') : scan::Masks{};
+    const Bits end_bit = Bits{1} << n_;
+    const Bits commas = (Bits{hi.first} << 64 | lo.first) & (end_bit - 1);
+    const Bits quotes = Bits{hi.second} << 64 | lo.second;
+    commas_ = commas | end_bit;
+    closes_ = (quotes & commas >> 1) | end_bit;
+  }
+
+  // As FieldFinder::span.
+  [[gnu::always_inline]] FieldTake span(std::size_t at) const {
+    const std::size_t quoted = p_[at] == '"' ? 1 : 0;
+    const std::size_t from = at + quoted;
+    // Every field ends at a mark: the end bit is set in both.
+    const Bits bits = (quoted != 0 ? closes_ : commas_) >> from;
+    const auto low = static_cast<std::uint64_t>(bits);
+    const std::size_t end = from + (low != 0 ? static_cast<std::size_t>(__builtin_ctzll(low))
+                                             : 64 + static_cast<std::size_t>(__builtin_ctzll(
+                                                        static_cast<std::uint64_t>(bits >> 64))));
+    if (end + quoted > n_) [[unlikely]]
+      return field_to_record_end(p_, n_, at);
+    return {end - from, end + 1 + quoted, false, from};
+  }
+
+  // As FieldFinder::take.
+  [[gnu::always_inline]] FieldTake take(std::size_t at, char* out) const {
+    const FieldTake t = span(at);
+    scan::copy_run(p_ + t.text, t.size, out);
+    return t;
+  }
+
+ private:
+  __extension__ using Bits = unsigned __int128;
+  const char* p_;
+  std::size_t n_;
+  Bits commas_;  // every comma and the end of the record
+  Bits closes_;  // every quote-comma pair and the end of the record
 };
 
 namespace scan::reference {

@@ -1,5 +1,7 @@
 #include "framework/line_reader.h"
 
+#include "framework/byte_scan.h"
+
 #include "framework/quiet_thread.h"
 
 #include <fcntl.h>
@@ -15,6 +17,8 @@
 #include <thread>
 
 namespace textmill {
+
+static_assert(LineReader::kReadSlack >= scan::kReadPast, "the kernel scans lines in place");
 
 // Read-ahead for regular files: a helper thread reads the next block while the run
 // converts the current one. It reads behind a headroom, so the unread end of the
@@ -226,19 +230,20 @@ bool LineReader::at_end() {
 
 bool LineReader::read_line(std::string_view& line) {
   if (at_end()) return false;
-  std::size_t scan = begin_;
+  std::size_t look = begin_;
   for (;;) {
-    // memchr rather than a byte loop: the lines are long compared with the terminators.
-    const void* hit = nullptr;
+    // The buffer keeps kReadSlack bytes after end_, as the kernel's scans want.
+    const char* const d = buf_.data();
+    const char* hit = nullptr;
     if (!lf_) {
-      hit = std::memchr(buf_.data() + scan, '\r', end_ - scan);
+      const std::size_t cr = scan::find_byte(d, look, end_, '\r');
+      hit = cr < end_ ? d + cr : nullptr;
     } else {
       // The next LF first, then a CR only before it: each search ends at this line.
-      const void* lf = std::memchr(buf_.data() + scan, '\n', end_ - scan);
-      const std::size_t upto =
-          lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - buf_.data()) : end_;
-      hit = std::memchr(buf_.data() + scan, '\r', upto - scan);
-      if (hit == nullptr && lf != nullptr) {  // a lone LF ends the line
+      const std::size_t upto = scan::find_byte(d, look, end_, '\n');
+      const std::size_t cr = scan::find_byte(d, look, upto, '\r');
+      hit = cr < upto ? d + cr : nullptr;
+      if (hit == nullptr && upto < end_) {  // a lone LF ends the line
         if (upto - begin_ > max_line_) return too_long();
         line = std::string_view(buf_.data() + begin_, upto - begin_);
         consumed_ += upto + 1 - begin_;
@@ -248,13 +253,13 @@ bool LineReader::read_line(std::string_view& line) {
       }
     }
     if (hit != nullptr) {
-      std::size_t cr = static_cast<std::size_t>(static_cast<const char*>(hit) - buf_.data());
+      std::size_t cr = static_cast<std::size_t>(hit - d);
       // A CR at the end of the bytes read so far may be followed by an LF in the next
       // block: look before deciding.
       if (cr + 1 == end_ && !eof_) {
         std::size_t keep = cr - begin_;
         if (fill()) {
-          scan = begin_ + keep;  // the CR is still unread, at the same offset
+          look = begin_ + keep;  // the CR is still unread, at the same offset
           continue;
         }
         cr = begin_ + keep;
@@ -284,7 +289,7 @@ bool LineReader::read_line(std::string_view& line) {
       ++lines_;
       return true;
     }
-    scan = begin_ + scanned;
+    look = begin_ + scanned;
   }
 }
 

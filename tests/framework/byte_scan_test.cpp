@@ -12,11 +12,12 @@ namespace {
 
 using scan::kReadPast;
 
-// `text` with kReadPast bytes of `junk` after it: a scan that looks past its range
-// finds them, so a result taken from the slack shows.
-std::string with_junk(std::string_view text, char junk) {
-  std::string s(text);
-  s.append(kReadPast + 64, junk);
+// `text` with exactly kReadPast bytes of `junk` after it, in a heap block of that size:
+// a scan that takes a result from the slack shows, and one that reads past the slack
+// fails under AddressSanitizer.
+std::vector<char> with_junk(std::string_view text, char junk) {
+  std::vector<char> s(text.size() + kReadPast, junk);
+  std::copy(text.begin(), text.end(), s.begin());
   return s;
 }
 
@@ -32,12 +33,16 @@ void PrintTo(const Taken& t, std::ostream* os) {
   *os << (t.open ? "open[" : "[") << t.text.size() << ":" << t.text.substr(0, 40) << "]";
 }
 
-// Every field of `record` with FieldFinder::take, or with the reference rule; the walk
-// stops at an open field.
-std::vector<Taken> walk(std::string_view record, bool reference) {
-  const std::string padded = with_junk(record, ',');
+enum class By { Reference, Window, Short };
+
+// Every field of `record` with the reference rule, FieldFinder::take or
+// ShortFieldFinder::take; the walk stops at an open field.
+std::vector<Taken> walk(std::string_view record, By by) {
+  const std::vector<char> padded = with_junk(record, ',');
   const std::string_view r(padded.data(), record.size());
+  const bool reference = by == By::Reference;
   FieldFinder finder(r);
+  const ShortFieldFinder short_finder(r.substr(0, ShortFieldFinder::kMost));
   std::vector<Taken> out;
   std::string room(record.size() + scan::kCopyPast, '\0');
   for (std::size_t at = 0; at < r.size();) {
@@ -47,7 +52,7 @@ std::vector<Taken> walk(std::string_view record, bool reference) {
       t = scan::reference::field(r.data(), r.size(), at);
       text.assign(r.data() + t.text, t.size);
     } else {
-      t = finder.take(at, room.data());
+      t = by == By::Window ? finder.take(at, room.data()) : short_finder.take(at, room.data());
       text.assign(room.data(), t.size);
       EXPECT_EQ(std::string_view(r.data() + t.text, t.size), text) << "span and copy differ";
     }
@@ -72,8 +77,11 @@ class FieldCases : public ::testing::TestWithParam<FieldCase> {};
 
 TEST_P(FieldCases, FinderAndReferenceGiveTheFields) {
   const FieldCase& c = GetParam();
-  EXPECT_EQ(walk(c.record, true), c.fields);
-  EXPECT_EQ(walk(c.record, false), c.fields);
+  EXPECT_EQ(walk(c.record, By::Reference), c.fields);
+  EXPECT_EQ(walk(c.record, By::Window), c.fields);
+  if (c.record.size() <= ShortFieldFinder::kMost) {
+    EXPECT_EQ(walk(c.record, By::Short), c.fields);
+  }
 }
 
 std::vector<Taken> empties_then(std::size_t n, const std::string& last) {
@@ -128,14 +136,14 @@ std::vector<std::size_t> boundary_lengths() {
 TEST(ScanDifferential, MasksMatchTheReferenceAtEveryAlignment) {
   std::string bytes;
   for (int i = 0; i < 256; ++i) bytes += static_cast<char>((i * 7) % 5 == 0 ? ',' : i);
-  bytes += with_junk("", '"');
+  const std::vector<char> padded = with_junk(bytes, '"');
   for (std::size_t at = 0; at < 256; ++at) {
     for (char c : {',', '"', '\r', '\0', static_cast<char>(0xff)}) {
-      EXPECT_EQ(scan::mask16(bytes.data() + at, c), scan::reference::mask16(bytes.data() + at, c))
+      EXPECT_EQ(scan::mask16(padded.data() + at, c), scan::reference::mask16(padded.data() + at, c))
           << at;
-      const scan::Masks m = scan::masks64(bytes.data() + at, c, '"');
-      EXPECT_EQ(m.first, scan::reference::mask64(bytes.data() + at, c)) << at;
-      EXPECT_EQ(m.second, scan::reference::mask64(bytes.data() + at, '"')) << at;
+      const scan::Masks m = scan::masks64(padded.data() + at, c, '"');
+      EXPECT_EQ(m.first, scan::reference::mask64(padded.data() + at, c)) << at;
+      EXPECT_EQ(m.second, scan::reference::mask64(padded.data() + at, '"')) << at;
     }
   }
 }
@@ -148,8 +156,8 @@ TEST(ScanDifferential, FindByteAndPairMatchTheReference) {
       std::string text(n, 'x');
       if (hit < n) text[hit] = '"';
       if (hit + 1 < n) text[hit + 1] = ',';
-      const std::string s = with_junk(text, '"');
-      std::string pairs = with_junk(text, ',');
+      const std::vector<char> s = with_junk(text, '"');
+      std::vector<char> pairs = with_junk(text, ',');
       pairs[n] = '"';  // a quote in the range's last byte makes a pair only with the slack
       for (std::size_t from = 0; from <= n; ++from) {
         SCOPED_TRACE(::testing::Message() << "n " << n << " hit " << hit << " from " << from);
@@ -167,7 +175,7 @@ TEST(ScanDifferential, FindByteAndPairMatchTheReference) {
 }
 
 TEST(ScanDifferential, CopyRunCopiesExactlyTheBytesAsked) {
-  const std::string from = with_junk(std::string(200, 'q'), 'j');
+  const std::vector<char> from = with_junk(std::string(200, 'q'), 'j');
   for (std::size_t n = 0; n <= 130; ++n) {
     std::string to(n + scan::kCopyPast + 8, '-');
     scan::copy_run(from.data(), n, to.data());
@@ -195,8 +203,8 @@ TEST(ScanDifferential, FieldsMatchTheReferenceAcrossTheWindow) {
       const std::string record = first + "," + std::string(len % 67, 'b') + ",c" +
                                  (quoted ? "" : ",\"" + std::string(len % 5, 'o'));
       SCOPED_TRACE(::testing::Message() << "len " << len << " quoted " << quoted);
-      EXPECT_EQ(walk(record, false), walk(record, true));
-      const std::string padded = with_junk(record, ',');
+      EXPECT_EQ(walk(record, By::Window), walk(record, By::Reference));
+      const std::vector<char> padded = with_junk(record, ',');
       for (std::size_t at : {std::size_t{0}, len + 1}) {
         const FieldTake a = find_long_field(padded.data(), record.size(), at);
         const FieldTake b = scan::reference::field(padded.data(), record.size(), at);
@@ -204,6 +212,25 @@ TEST(ScanDifferential, FieldsMatchTheReferenceAcrossTheWindow) {
         EXPECT_EQ(a.size, b.size);
         EXPECT_EQ(a.next, b.next);
         EXPECT_EQ(a.open, b.open);
+      }
+    }
+  }
+}
+
+// Short records of every length up to and past the short finder's limit, with the
+// quotes, commas and quote-comma pairs at every place: both finders agree with the
+// reference.
+TEST(ScanDifferential, ShortRecordsMatchTheReferenceAtEveryLength) {
+  const std::string pattern = "\"a,\"\",b\",\"\"c\"d,,\"e\"";
+  for (std::size_t n = 0; n <= ShortFieldFinder::kMost + 2; ++n) {
+    for (std::size_t shift = 0; shift < pattern.size(); ++shift) {
+      std::string record;
+      for (std::size_t i = 0; i < n; ++i) record += pattern[(i + shift) % pattern.size()];
+      SCOPED_TRACE(::testing::Message() << "record " << record);
+      const std::vector<Taken> want = walk(record, By::Reference);
+      EXPECT_EQ(walk(record, By::Window), want);
+      if (n <= ShortFieldFinder::kMost) {
+        EXPECT_EQ(walk(record, By::Short), want);
       }
     }
   }
@@ -218,7 +245,7 @@ TEST(ScanDifferential, LineCursorCutsAtEveryCr) {
     lines.push_back(std::string(len, static_cast<char>('a' + len % 26)));
     block += lines.back() + (len % 3 == 0 ? "\r" : "\r\n");
   }
-  const std::string padded = with_junk(block, '\r');
+  const std::vector<char> padded = with_junk(block, '\r');
   LineCursor cursor(std::string_view(padded.data(), block.size()));
   std::vector<std::string> got;
   std::string_view line;
