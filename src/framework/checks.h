@@ -69,7 +69,7 @@ struct StandardOptions : FileOptions {};
 // Source and destination reach one file: the names alike (blanks and letter case aside),
 // one file under two names, or, with standard streams, "-" that is the other file.
 [[nodiscard]] bool one_file(const FileOptions& o);
-// "Destination and Source files must have different names." for one file.
+// kSameNames for one file.
 [[nodiscard]] std::optional<Refusal> check_one_file(const FileOptions& o);
 // The append question for a destination larger than 0 bytes, unless agreed to.
 [[nodiscard]] std::optional<Refusal> check_append(const FileOptions& o);
