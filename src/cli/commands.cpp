@@ -26,9 +26,9 @@
 #include "fixedwidth/fixed_restructure.h"
 #include "fixedwidth/fixed_spec.h"
 #include "fixedwidth/fixed_to_comma.h"
+#include "framework/checks.h"
 #include "framework/file_status.h"
 #include "framework/line_reader.h"
-#include "framework/name_checks.h"
 #include "framework/number_value.h"
 #include "framework/output_file.h"
 #include "framework/program_values.h"
@@ -256,8 +256,7 @@ class Replacement {
   // Closes `out` (written to path()) and puts the file in DEST's place.
   void commit(OutputFile& out) {
     if (!out.close()) {
-      throw Failure{dest_ + ": " + out.error()->description() + " (" + dest_ +
-                    " was not replaced)"};
+      throw Failure{io_failure_text(*out.error(), dest_) + " (" + dest_ + " was not replaced)"};
     }
     commit();
   }
@@ -351,8 +350,7 @@ void check_names(NameChecks checks, std::string_view source, std::string_view de
 std::string with_reason(std::string_view text, const std::string& name,
                         const std::optional<IoError>& error) {
   std::string message(text);
-  if (error)
-    message += " (" + (name == "-" ? error->path : name) + ": " + error->description() + ")";
+  if (error) message += " (" + io_failure_text(*error, name == "-" ? "" : name) + ")";
   return message;
 }
 
@@ -376,10 +374,10 @@ FileArgs parse_files(std::span<const std::string> args, std::initializer_list<Op
 // The work folder of the windows (the program directory when writable, else the
 // per-user data folder), created when missing.
 std::string work_directory() {
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) throw Failure{"Cannot find the program directory: " + ec.message()};
-  const std::string dir = program_values_for(exe.string()).work_directory;
+  std::string why;
+  const std::string exe = executable_path(&why);
+  if (exe.empty()) throw Failure{"Cannot find the program directory: " + why};
+  const std::string dir = program_values_for(exe).work_directory;
   if (const std::optional<std::string> why = make_directory(dir)) {
     throw Failure{"Cannot create the work folder " + dir + ": " + *why};
   }
@@ -410,9 +408,7 @@ int stopped_after(std::uint64_t records,
 
 // The parts of a run where a window's texts differ from the standard ones.
 struct Texts {
-  // The append question; empty: the standard one.
-  std::string append_question;
-  std::string invalid_source = "Invalid Source File.";
+  std::string_view invalid_source = kInvalidSource;
 };
 
 using Runner = std::function<RunResult(LineReader&, OutputFile&, RunHost&)>;
@@ -451,40 +447,25 @@ bool open_source(Reader& in, const std::string& source) {
   return true;
 }
 
-// True when "-" (standard input as SOURCE, standard output as DEST) is the same regular
-// file as the other name, or both are: a run would read what it writes.
-bool standard_stream_is_other(const std::string& source, const std::string& dest) {
-  const bool in = source == "-";
-  const bool out = dest == "-";
-  if (in && out) return same_regular_file(STDIN_FILENO, STDOUT_FILENO);
-  if (in) return same_regular_file(STDIN_FILENO, dest);
-  if (out) return same_regular_file(STDOUT_FILENO, source);
-  return false;
-}
-
-// SOURCE and DEST reach one file: the names alike (blanks and letter case aside), one
-// file under two names, or "-" that is the other file.
-bool one_file(const std::string& source, const std::string& dest) {
-  if (source == "-" || dest == "-") return standard_stream_is_other(source, dest);
-  return same_name(source, dest) || same_file(source, dest);
-}
-
-// The Execute checks before anything is opened: two names for one file, then a
-// destination that is not empty, refused with the window's question without --append.
-void check_files(const FileArgs& f, const std::string& append_question = {}) {
-  const bool to_stdout = f.dest == "-";
-  if (one_file(f.source, f.dest)) {
-    throw Failure{"Destination and Source files must have different names."};
-  }
-  if (!to_stdout && !f.append && !f.force) {
-    auto size = file_size(f.dest);
-    if (size && *size > 0) {
-      const std::string question =
-          append_question.empty()
-              ? std::string("Destionation file is not empty.  OK to append to the file?")
-              : append_question;
-      throw Failure{question + "\n(nothing written; give --append to add to it)"};
+// The window's Execute checks of the method whose `options` hold its parameters, before
+// anything is opened: SOURCE and DEST ("-" the standard streams) and the flags go in
+// first. --append (or --force) is the yes to the append question, which is refused
+// without it; the windows' other questions have no flag: what was given is meant.
+template <class Options>
+void check_files(const FileArgs& f, Options options = {}) {
+  options.source = f.source;
+  options.dest = f.dest;
+  options.standard_streams = true;
+  options.replace = f.force;
+  if (f.append || f.force) options.agree(Question::Append);
+  options.agree(Question::BlankDelimiter);
+  options.agree(Question::SpacedDelimiter);
+  options.agree(Question::BlankTo);
+  if (const std::optional<Refusal> r = check(options)) {
+    if (r->question == Question::Append) {
+      throw Failure{r->text + "\n(nothing written; give --append to add to it)"};
     }
+    throw Failure{r->text};
   }
 }
 
@@ -495,7 +476,7 @@ void check_files(const FileArgs& f, const std::string& append_question = {}) {
 std::string failure_text(const IoError& e, const LineReader* source,
                          const std::optional<Replacement>& replacement = std::nullopt) {
   const bool temporary = replacement && e.path == replacement->path();
-  std::string message = (temporary ? replacement->dest() : e.path) + ": " + e.description();
+  std::string message = io_failure_text(e, temporary ? replacement->dest() : e.path);
   if (source != nullptr && e.text.empty()) {  // the program's own texts name their line
     const bool reading = e.path == source->name();
     const std::uint64_t line = source->line_number() + (reading ? 1 : 0);
@@ -517,12 +498,11 @@ int run_outcome(RunResult r, const LineReader* source = nullptr,
   return kOk;
 }
 
-// The Execute checks and a run over the opened files, with the windows' message texts.
+// A run over the opened files (checked before), with the windows' message texts.
 // `check_end` may raise a failure found in the finished run (before --force replaces
 // DEST).
 int run_files(const FileArgs& f, const Runner& run, const Texts& texts = {},
               const std::function<void()>& check_end = {}) {
-  check_files(f, texts.append_question);
   const bool to_stdout = f.dest == "-";
   LineReader source;
   if (!open_source(source, f.source)) {
@@ -534,7 +514,7 @@ int run_files(const FileArgs& f, const Runner& run, const Texts& texts = {},
   if (to_stdout) {
     dest.open_fd(STDOUT_FILENO, "standard output");
   } else if (!dest.open_append(replacement ? replacement->path() : f.dest)) {
-    throw Failure{with_reason("Invalid Destination File.", f.dest, dest.error())};
+    throw Failure{with_reason(kInvalidDest, f.dest, dest.error())};
   }
   CliHost host(source);
   const RunResult r = run(source, dest, host);
@@ -561,6 +541,7 @@ int run_standard(const FileArgs& f, LineMethod& method) {
 
 int tab_to_comma(std::span<const std::string> args) {
   FileArgs f = parse_files(args);
+  check_files<StandardOptions>(f);
   TabToComma method;
   return run_standard(f, method);
 }
@@ -571,7 +552,9 @@ int misc_to_comma(std::span<const std::string> args) {
   if (!delimiter) throw UsageError{"--delimiter is required"};
   // A delimiter with blanks is taken as given: on a command line they were quoted on
   // purpose.
-  if (delimiter->empty()) throw Failure{"Please specify the delimiter character(s)."};
+  MiscOptions options;
+  options.delimiter = *delimiter;
+  check_files(f, options);
   MiscToComma method(delimiter_for(*delimiter));
   return run_standard(f, method);
 }
@@ -579,15 +562,14 @@ int misc_to_comma(std::span<const std::string> args) {
 int comma_to_vertical(std::span<const std::string> args) {
   bool compress = false;
   FileArgs f = parse_files(args, {{"--compress", &compress, nullptr}}, NameChecks::Vertical);
-  Texts texts;
-  texts.append_question = f.dest + " is not empty.  OK to append? ";
+  check_files<VerticalOptions>(f);
   std::uint64_t open_field_line = 0;
   return run_files(
       f,
       [compress, &open_field_line](LineReader& source, OutputFile& dest, RunHost& host) {
         return run_comma_to_vertical(source, dest, compress, host, &open_field_line);
       },
-      texts,
+      {},
       [&open_field_line] {
         if (open_field_line != 0) throw Failure{open_field_message(open_field_line)};
       });
@@ -595,12 +577,14 @@ int comma_to_vertical(std::span<const std::string> args) {
 
 int vertical_to_comma(std::span<const std::string> args) {
   FileArgs f = parse_files(args);
+  check_files<StandardOptions>(f);
   VerticalToComma method;
   return run_standard(f, method);
 }
 
 int html_table(std::span<const std::string> args) {
   FileArgs f = parse_files(args);
+  check_files<StandardOptions>(f);
   HtmlTable method;
   return run_standard(f, method);
 }
@@ -609,10 +593,12 @@ int combine_records(std::span<const std::string> args) {
   std::optional<std::string> records;
   FileArgs f = parse_files(args, {{"--records", nullptr, &records}});
   if (!records) throw UsageError{"--records is required"};
+  CombineRecordsOptions options;
+  options.records = *records;
+  check_files(f, options);
   const std::optional<std::uint64_t> n = group_size_of(*records);
-  if (!n) throw Failure{std::string(kGroupSizeMessage)};
   Texts texts;
-  texts.invalid_source = "Invalid Source File";
+  texts.invalid_source = kInvalidSourceBare;
   return run_files(
       f,
       [n](LineReader& source, OutputFile& dest, RunHost& host) {
@@ -674,9 +660,11 @@ int reformat(std::span<const std::string> args) {
     // The window's work file: TEMP.TXT in the work folder.
     output_path = work_directory() + std::string(kTempFileName);
   }
-  if (one_file(source_path, operands.size() == 2 ? operands[1] : output_path)) {
-    throw Failure{"Destination and Source files must have different names."};
-  }
+  FileOptions names;
+  names.source = source_path;
+  names.dest = operands.size() == 2 ? operands[1] : output_path;
+  names.standard_streams = true;
+  if (const std::optional<Refusal> r = check_one_file(names)) throw Failure{r->text};
   // The source is read once: its first record gives the rows their number (as the
   // window builds them when SOURCE is opened as its ASCII file), the spec file is loaded
   // into them as Open does, and the run goes on from that record.
@@ -737,7 +725,7 @@ FileArgs fixed_files(std::span<const std::string> args, std::string& spec) {
   FileArgs f = parse_files(args, {{"--spec", nullptr, &given}});
   if (!given) throw UsageError{"--spec is required"};
   // The windows' checks come before the specification is read.
-  check_files(f);
+  check_files<FixedOptions>(f);
   spec = *given;
   return f;
 }
@@ -775,12 +763,12 @@ int comma_to_fixed(std::span<const std::string> args) {
   if (to_stdout) {
     dest.open_fd(STDOUT_FILENO, "standard output");
   } else if (!dest.open_append(replacement ? replacement->path() : f.dest)) {
-    throw Failure{with_reason("Invalid Destination File", f.dest, dest.error())};
+    throw Failure{with_reason(kInvalidDestBare, f.dest, dest.error())};
   }
   LineReader source;
   if (!open_source(source, f.source)) {
     dest.close();
-    throw Failure{with_reason("Invalid Source File", f.source, source.error())};
+    throw Failure{with_reason(kInvalidSourceBare, f.source, source.error())};
   }
   CliHost host(source);
   const CommaToFixedResult r = run_comma_to_fixed(source, dest, layout, host);
@@ -806,21 +794,6 @@ std::pair<std::string, std::string> source_and_dest(const std::vector<std::strin
   return {operands[0], operands[1]};
 }
 
-// The last checks of the utility windows: different names, and a destination that does
-// not exist yet.
-void check_new_dest(const std::string& source, const std::string& dest, bool force) {
-  if (standard_stream_is_other(source, dest)) {
-    throw Failure{"Please use different name for destination file."};
-  }
-  if (dest == "-") return;
-  if (source != "-" && same_name(source, dest)) {
-    throw Failure{"Please use different name for destination file."};
-  }
-  if (!force && file_exists(dest)) {
-    throw Failure{"Destination File is NOT empty.  Please delete destination file first."};
-  }
-}
-
 // DEST created new, or with --force (`replacement` set) the file that will replace it.
 void open_new_dest(OutputFile& out, const std::string& dest,
                    const std::optional<Replacement>& replacement) {
@@ -828,10 +801,10 @@ void open_new_dest(OutputFile& out, const std::string& dest,
     out.open_fd(STDOUT_FILENO, "standard output");
   } else if (replacement) {
     if (!out.open_append(replacement->path())) {
-      throw Failure{dest + ": " + out.error()->description()};
+      throw Failure{io_failure_text(*out.error(), dest)};
     }
   } else if (!out.create_new(dest)) {
-    throw Failure{dest + ": " + out.error()->description()};
+    throw Failure{io_failure_text(*out.error(), dest)};
   }
 }
 
@@ -839,9 +812,8 @@ RunResult run_line_utility_files(const std::string& source, const std::string& d
                                  LineUtility& utility, LineReader& in, OutputFile& out,
                                  std::optional<Replacement>& replacement, bool force,
                                  std::optional<CliHost>& host) {
-  check_new_dest(source, dest, force);
   if (!open_source(in, source)) {
-    throw Failure{source + ": " + in.error()->description()};
+    throw Failure{io_failure_text(*in.error(), source)};
   }
   if (force && dest != "-") replacement.emplace(dest);
   open_new_dest(out, dest, replacement);
@@ -863,16 +835,17 @@ int split_file(std::span<const std::string> args) {
   const auto [source, dest] = source_and_dest(
       parse_operands(args, {{"--length", nullptr, &length}, {"--force", &force, nullptr}}));
   if (!length) throw UsageError{"--length is required"};
-  if (trim_blanks(*length).empty()) throw Failure{"Please specify the record length."};
-  if (length->find_first_not_of("0123456789") != std::string::npos) {
+  if (!trim_blanks(*length).empty() &&
+      length->find_first_not_of("0123456789") != std::string::npos) {
     throw UsageError{"--length takes a whole number of characters"};
   }
+  SplitOptions options;
+  options.length = *length;
+  check_files(FileArgs{source, dest, false, force}, options);
   const std::uint64_t n = *record_length_of(*length);
-  if (n == 0) throw Failure{std::string(kZeroLengthMessage)};
-  check_new_dest(source, dest, force);
   ByteReader in;
   if (!open_source(in, source)) {
-    throw Failure{source + ": " + in.error()->description()};
+    throw Failure{io_failure_text(*in.error(), source)};
   }
   std::optional<Replacement> replacement;
   if (force && dest != "-") replacement.emplace(dest);
@@ -901,9 +874,10 @@ int wrap_text(std::span<const std::string> args) {
       parse_operands(args, {{"--width", nullptr, &width}, {"--force", &force, nullptr}}));
   if (!width) throw UsageError{"--width is required"};
   // As the window reads its box: the number at the start; 0 and below are refused.
-  const double l = number_value(*width);
-  if (!(l > 0)) throw Failure{"Please specify number of characters per line."};
-  TextWrap wrap(l);
+  WrapOptions options;
+  options.width = *width;
+  check_files(FileArgs{source, dest, false, force}, options);
+  TextWrap wrap(number_value(*width));
   LineReader in;
   OutputFile out;
   std::optional<Replacement> replacement;
@@ -924,7 +898,10 @@ int substitute(std::span<const std::string> args) {
   if (!from) throw UsageError{"--from is required"};
   // An explicit --to '' is the answer Yes to the window's question about a blank TO.
   if (!to) throw UsageError{"--to is required (--to '' deletes every occurrence)"};
-  if (trim_blanks(*from).empty()) throw Failure{"Please specify FROM string."};
+  SubstituteOptions options;
+  options.from = *from;
+  options.to = *to;
+  check_files(FileArgs{source, dest, false, force}, options);
   StringSubstitution sub(*from, *to);
   LineReader in;
   OutputFile out;
@@ -967,14 +944,12 @@ int combine_files(std::span<const std::string> args) {
   // name for it (also while it does not exist yet), or standard input that is the target.
   for (const std::string& f : files) {
     if (f == "-" ? same_regular_file(STDIN_FILENO, target) : is_same_target(f, target)) {
-      throw Failure{into ? target_name +
-                               " cannot be appended to itself.  Please select another file."
-                         : std::string(kSelfAppendMessage)};
+      throw Failure{self_append_message(target_name)};
     }
   }
   if (file_exists(target) && !append) {
-    throw Failure{target_name +
-                  " is not empty.  OK to APPEND?\n(nothing written; give --append to add to it)"};
+    throw Failure{target_name + std::string(kNotEmptyAppendUpper) +
+                  "\n(nothing written; give --append to add to it)"};
   }
   // Percent of all the FILEs' bytes, when every one of them has a known size.
   std::uint64_t total = 0;
@@ -994,7 +969,7 @@ int combine_files(std::span<const std::string> args) {
                                          line.update(appended);
                                        });
   if (r.failure) {
-    throw Failure{r.failure->path + ": " + r.failure->description()};
+    throw Failure{io_failure_text(*r.failure)};
   }
   if (r.stopped) {
     line.erase();

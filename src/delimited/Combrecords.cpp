@@ -30,35 +30,23 @@ Combrecords::Combrecords(Platform& platform, QWidget* parent)
   place_control(spec_box_, 180, 1620, 1575, 315);
 }
 
+QWidget* Combrecords::box_for(Focus focus) const {
+  return focus == Focus::Records ? spec_box_ : ToolWindow::box_for(focus);
+}
+
 void Combrecords::execute() {
   status_box()->clear();
   clear_stop();
-  std::optional<std::uint64_t> n = group_size_of(spec_box_->currentText().toStdString());
-  if (!n) {
-    platform().message_box(
-        this, QString::fromLatin1(kGroupSizeMessage.data(), qsizetype(kGroupSizeMessage.size())),
-        BoxIcon::Exclamation, BoxButtons::Ok);
-    spec_box_->setFocus();
-    return;
-  }
-  const std::string source_path = source_name();
-  const std::string dest_path = dest_name();
-  // Appending a file to itself would read back its own output without end. Empty boxes
-  // are left to the opens below.
-  if (!trim_blanks(source_path).empty() && !trim_blanks(dest_path).empty() &&
-      (same_name(source_path, dest_path) || same_file(source_path, dest_path))) {
-    platform().message_box(
-        this, QStringLiteral("Destination and Source files must have different names."),
-        BoxIcon::None, BoxButtons::Ok);
-    return;
-  }
-  if (!confirm_append()) return;
+  CombineRecordsOptions options;
+  take_names(options);
+  options.records = spec_box_->currentText().toStdString();
+  if (!passes(options)) return;
+  std::optional<std::uint64_t> n = group_size_of(options.records);
   LineReader source;
   OutputFile dest;
   // A destination that cannot be opened is told as the failure the run's first write
   // would have met.
-  if (!open_files(source, dest, QStringLiteral("Invalid Source File"),
-                  DestOpenReport::SystemText)) {
+  if (!open_files(source, dest, kInvalidSourceBare, DestOpenReport::SystemText)) {
     return;
   }
   RunResult result;

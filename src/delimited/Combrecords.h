@@ -17,6 +17,7 @@ class Combrecords final : public ToolWindow {
 
  protected:
   void execute() override;
+  QWidget* box_for(Focus focus) const override;
 
  private:
   QComboBox* spec_box_;

@@ -8,12 +8,6 @@
 
 namespace textmill {
 
-namespace {
-
-const QString kSpecify = QStringLiteral("Please specify the delimiter character(s).");
-
-}  // namespace
-
 Misccon::Misccon(Platform& platform, QWidget* parent)
     : ToolWindow(platform, QStringLiteral("Misc to Comma-Delimited"), 5160, 3000, parent),
       delimiter_list_(new QComboBox(client())) {
@@ -29,23 +23,12 @@ Misccon::Misccon(Platform& platform, QWidget* parent)
   place_control(delimiter_list_, 180, 1650, 1215, 315);
 }
 
-bool Misccon::extra_checks() {
-  const QString text = delimiter_list_->currentText();
-  if (text.isEmpty()) {
-    platform().message_box(this, kSpecify, BoxIcon::Exclamation, BoxButtons::Ok);
-    return false;
-  }
-  if (text.count(QLatin1Char(' ')) == text.size() &&
-      platform().message_box(this, kSpecify, BoxIcon::Exclamation, BoxButtons::YesNoCancel) !=
-          BoxAnswer::Yes) {
-    return false;
-  }
-  if ((text.startsWith(QLatin1Char(' ')) || text.endsWith(QLatin1Char(' '))) &&
-      platform().message_box(this, QStringLiteral("The delimiter includes spaces.  OK to proceed."),
-                             BoxIcon::Exclamation, BoxButtons::YesNoCancel) != BoxAnswer::Yes) {
-    return false;
-  }
-  return true;
+bool Misccon::checks_pass() {
+  MiscOptions options;
+  take_names(options);
+  // Only its blanks and its length matter to the checks.
+  options.delimiter = delimiter_list_->currentText().toStdString();
+  return passes(options);
 }
 
 std::unique_ptr<LineMethod> Misccon::make_method() {

@@ -16,8 +16,9 @@ class Misccon final : public ToolWindow {
 
  protected:
   std::unique_ptr<LineMethod> make_method() override;
-  // The delimiter checks: an empty box, a delimiter of blanks, blanks at its ends.
-  bool extra_checks() override;
+  // The standard checks, then the delimiter's: an empty box, a delimiter of blanks,
+  // blanks at its ends.
+  bool checks_pass() override;
 
  private:
   QComboBox* delimiter_list_;

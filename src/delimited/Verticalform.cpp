@@ -52,44 +52,26 @@ void Verticalform::place() {
 
 void Verticalform::execute() {
   clear_stop();
-  if (source_box()->text().isEmpty() || dest_box()->text().isEmpty()) {
-    platform().message_box(this, QStringLiteral("Please specify Source and Destination files."),
-                           BoxIcon::Exclamation, BoxButtons::Ok);
-    return;
-  }
-  const std::string source_path = source_name();
-  const std::string dest_path = dest_name();
-  // Appending a file to itself would read back its own output without end.
-  if (same_name(source_path, dest_path) || same_file(source_path, dest_path)) {
-    platform().message_box(
-        this, QStringLiteral("Destination and Source files must have different names."),
-        BoxIcon::None, BoxButtons::Ok);
-    return;
-  }
+  VerticalOptions options;
+  take_names(options);
+  options.compress = compress_box_->isChecked();
+  // The size is asked before anything is opened, so a refused Execute creates no file.
+  if (!passes(options)) return;
   RunResult result;
   std::uint64_t open_field_line = 0;
   {
     BusyPointer busy(platform());
-    // The size is asked before anything is opened, so a refused Execute creates no file.
-    if (const std::optional<std::uint64_t> size = file_size(dest_path); size && *size > 0) {
-      if (platform().message_box(
-              this, dest_box()->text() + QStringLiteral(" is not empty.  OK to append? "),
-              BoxIcon::Exclamation, BoxButtons::YesNoCancel) != BoxAnswer::Yes) {
-        return;
-      }
-    }
     LineReader source;
     OutputFile dest;
     if (!open_files(source, dest)) return;
     GuiRunHost host(*this, false);
-    result =
-        run_comma_to_vertical(source, dest, compress_box_->isChecked(), host, &open_field_line);
+    result = run_comma_to_vertical(source, dest, options.compress, host, &open_field_line);
   }
   if (result.end == RunEnd::Abandoned) return;
   report_failure(result.last_error, result.records_missing);
   if (open_field_line != 0) {
-    platform().message_box(this, QString::fromStdString(open_field_message(open_field_line)),
-                           BoxIcon::Exclamation, BoxButtons::Ok);
+    platform().message_box(this, qtext(open_field_message(open_field_line)), BoxIcon::Exclamation,
+                           BoxButtons::Ok);
     return;
   }
   // A run that went through without a failure has done its job: the window goes.

@@ -125,4 +125,12 @@ RunResult run_combine_records(LineReader& source, OutputFile& dest,
   return result;
 }
 
+std::optional<Refusal> check(const CombineRecordsOptions& o) {
+  if (!group_size_of(o.records)) return Refusal{std::string(kGroupSizeMessage), Focus::Records};
+  if (!trim_blanks(o.source).empty() && !trim_blanks(o.dest).empty()) {
+    if (auto r = check_one_file(o)) return r;
+  }
+  return check_append(o);
+}
+
 }  // namespace textmill

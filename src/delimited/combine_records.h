@@ -12,13 +12,11 @@
 #include <optional>
 #include <string_view>
 
+#include "framework/checks.h"
 #include "framework/run.h"
+#include "framework/texts.h"
 
 namespace textmill {
-
-// Said when a text is no group size.
-inline constexpr std::string_view kGroupSizeMessage =
-    "Please specify the Number of Records: a whole number of 1 or more.";
 
 // The group size a box text gives: the number at its start (blanks ignored, a fraction
 // cut off), when it is at least 1; nothing otherwise.
@@ -28,5 +26,12 @@ inline constexpr std::string_view kGroupSizeMessage =
 // at the start of every group and must give at least 1 (a smaller value counts as 1).
 RunResult run_combine_records(LineReader& source, OutputFile& dest,
                               const std::function<std::uint64_t()>& group_size, RunHost& host);
+
+// The window's checks: a group size first, then, when both names are given, two files
+// and the append question. Empty names are left to the opens.
+struct CombineRecordsOptions : FileOptions {
+  std::string records;  // the Number of Records box
+};
+[[nodiscard]] std::optional<Refusal> check(const CombineRecordsOptions& o);
 
 }  // namespace textmill

@@ -151,4 +151,16 @@ RunResult run_comma_to_vertical(LineReader& source, OutputFile& dest, bool compr
   return result;
 }
 
+std::optional<Refusal> check(const VerticalOptions& o) {
+  if (o.source.empty() || o.dest.empty()) return Refusal{std::string(kNoFileNames)};
+  if (auto r = check_one_file(o)) return r;
+  if (auto r = check_append(o)) {
+    r->text = o.dest + std::string(kNotEmptyAppend);
+    r->tone = Tone::Warning;
+    r->buttons = Buttons::YesNoCancel;
+    return r;
+  }
+  return std::nullopt;
+}
+
 }  // namespace textmill

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "framework/checks.h"
 #include "framework/run.h"
 
 namespace textmill {
@@ -27,5 +28,12 @@ RunEnd vertical_block(std::string_view line, LineSource* joins, bool compress, R
 // it opened on (else 0).
 RunResult run_comma_to_vertical(LineReader& source, OutputFile& dest, bool compress, RunHost& host,
                                 std::uint64_t* open_field_line = nullptr);
+
+// The window's checks: both names given (an empty box; blanks are a name), two files,
+// then its own append question, naming the destination.
+struct VerticalOptions : FileOptions {
+  bool compress = false;
+};
+[[nodiscard]] std::optional<Refusal> check(const VerticalOptions& o);
 
 }  // namespace textmill

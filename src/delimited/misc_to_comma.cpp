@@ -93,4 +93,19 @@ void MiscToComma::line(std::string_view text, LineReader& /*source*/, RecordSink
   out.finish_record(to_record(text, delimiter_, room));
 }
 
+std::optional<Refusal> check(const MiscOptions& o) {
+  if (auto r = check_standard(o)) return r;
+  const std::string& d = o.delimiter;
+  if (d.empty()) return Refusal{std::string(kNoDelimiter)};
+  if (d.find_first_not_of(' ') == std::string::npos && !o.agreed_to(Question::BlankDelimiter)) {
+    return Refusal{std::string(kNoDelimiter), Focus::None, Tone::Warning, Buttons::YesNoCancel,
+                   Question::BlankDelimiter};
+  }
+  if ((d.front() == ' ' || d.back() == ' ') && !o.agreed_to(Question::SpacedDelimiter)) {
+    return Refusal{std::string(kSpacedDelimiter), Focus::None, Tone::Warning, Buttons::YesNoCancel,
+                   Question::SpacedDelimiter};
+  }
+  return std::nullopt;
+}
+
 }  // namespace textmill

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "framework/checks.h"
 #include "framework/run.h"
 
 namespace textmill {
@@ -35,5 +36,12 @@ class MiscToComma final : public LineMethod {
  private:
   std::string delimiter_;
 };
+
+// The window's checks: the standard ones, then the delimiter: none refused, blanks only
+// or blanks around it asked about.
+struct MiscOptions : FileOptions {
+  std::string delimiter;  // as typed
+};
+[[nodiscard]] std::optional<Refusal> check(const MiscOptions& o);
 
 }  // namespace textmill

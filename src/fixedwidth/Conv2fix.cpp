@@ -14,7 +14,7 @@ Conv2fix::Conv2fix(Platform& platform, QWidget* parent)
 
 void Conv2fix::execute() {
   clear_stop();
-  if (!names_differ() || !confirm_append()) return;
+  if (!checks_pass()) return;
   const SpecTable<LayoutField> spec = read_layout_spec(spec_name());
   if (!spec.ok()) {
     tell(spec.error);
@@ -22,15 +22,14 @@ void Conv2fix::execute() {
   }
   LineReader source;
   if (!choose_line_ends(source)) return;
-  // This window's texts have no full stops.
   OutputFile dest;
   if (!dest.open_append(dest_name())) {
-    tell("Invalid Destination File");
+    tell(kInvalidDestBare);
     return;
   }
   if (!source.open(source_name())) {
     dest.close();  // it exists now, even if it did not before
-    tell("Invalid Source File");
+    tell(kInvalidSourceBare);
     return;
   }
   CommaToFixedResult result;

@@ -190,9 +190,8 @@ void Fixedtxt::mark_unchanged() {
 
 bool Fixedtxt::may_discard_text() {
   if (!text_changed()) return true;
-  switch (platform_.message_box(this,
-                                QStringLiteral("The text has changed.  Do you want to save it?"),
-                                BoxIcon::Question, BoxButtons::YesNoCancel)) {
+  switch (platform_.message_box(this, qtext(kSaveTextQuestion), BoxIcon::Question,
+                                BoxButtons::YesNoCancel)) {
     case BoxAnswer::Yes:
       // A save that did not happen (dialog or over-write cancelled, a failed write)
       // keeps the text: the command ends.
@@ -239,10 +238,7 @@ void Fixedtxt::load_file(const QString& path) {
   if (doc.end == LoadEnd::TooLarge) {
     // Not kept as the file name: a Save must not replace a file the user never saw.
     file_name_ = previous;
-    platform_.message_box(this,
-                          QStringLiteral("The file is too large for the File Builder (more than "
-                                         "%1 MB).")
-                              .arg(kBuilderMaxBytes >> 20),
+    platform_.message_box(this, qtext(builder_too_large_message(kBuilderMaxBytes >> 20)),
                           BoxIcon::Exclamation, BoxButtons::Ok);
     return;
   }
@@ -264,10 +260,8 @@ bool Fixedtxt::mnuSaveAs_Click() {
   const std::optional<QString> chosen = platform_.save_file(this, kFilter, file_name_);
   if (!chosen) return false;
   if (file_exists(QFile::encodeName(*chosen).toStdString()) &&
-      platform_.message_box(this,
-                            QStringLiteral("File already exists.  OK to over-write existing file?"),
-                            BoxIcon::Exclamation, BoxButtons::OkCancel,
-                            QStringLiteral("Please Note")) != BoxAnswer::Ok) {
+      platform_.message_box(this, qtext(kOverwriteQuestion), BoxIcon::Exclamation,
+                            BoxButtons::OkCancel, qtext(kOverwriteTitle)) != BoxAnswer::Ok) {
     file_name_.clear();  // the next Save asks for a name again
     return false;
   }

@@ -30,20 +30,15 @@ std::string SpecWindow::spec_name() const {
   return QFile::encodeName(spec_box_->text()).toStdString();
 }
 
-bool SpecWindow::names_differ() {
-  const std::string source = source_name();
-  const std::string dest = dest_name();
-  if (trim_blanks(source).empty() || trim_blanks(dest).empty()) return true;
-  if (!same_name(source, dest) && !same_file(source, dest)) return true;
-  platform().message_box(this,
-                         QStringLiteral("Destination and Source files must have different names."),
-                         BoxIcon::None, BoxButtons::Ok);
-  return false;
+bool SpecWindow::checks_pass() {
+  FixedOptions options;
+  take_names(options);
+  options.spec = spec_name();
+  return passes(options);
 }
 
 void SpecWindow::tell(std::string_view message) {
-  platform().message_box(this, QString::fromLatin1(message.data(), qsizetype(message.size())),
-                         BoxIcon::Exclamation, BoxButtons::Ok);
+  platform().message_box(this, qtext(message), BoxIcon::Exclamation, BoxButtons::Ok);
 }
 
 }  // namespace textmill

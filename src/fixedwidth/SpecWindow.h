@@ -27,9 +27,8 @@ class SpecWindow : public ToolWindow {
  protected:
   // The Specbox text as a file name: as typed, in the local 8-bit encoding.
   [[nodiscard]] std::string spec_name() const;
-  // Names that reach one file are refused before anything is opened; empty names are
-  // left to the opens.
-  [[nodiscard]] bool names_differ();
+  // The checks before the specification is read (check(FixedOptions)).
+  [[nodiscard]] bool checks_pass() override;
   // A specification error, an open failure or a field-count mismatch: exclamation, OK.
   void tell(std::string_view message);
 
@@ -39,7 +38,7 @@ class SpecWindow : public ToolWindow {
   template <class Method, class Entry>
   void execute_standard(SpecTable<Entry> (*read)(const std::string&)) {
     clear_stop();
-    if (!names_differ() || !confirm_append()) return;
+    if (!checks_pass()) return;
     SpecTable<Entry> spec = read(spec_name());
     if (!spec.ok()) {
       tell(spec.error);

@@ -13,12 +13,9 @@
 
 #include "fixedwidth/fixed_spec.h"
 #include "framework/run.h"
+#include "framework/texts.h"
 
 namespace textmill {
-
-inline constexpr std::string_view kIncompatibleFieldCount = "Incompatible field count.";
-inline constexpr std::string_view kEndsInQuotedField =
-    "The source file ends inside a quoted field; that record is not written.";
 
 enum class LayoutEnd {
   Done,           // the record is complete

@@ -27,13 +27,6 @@ std::int64_t whole(double v) {
   return std::llround(std::clamp(v, -kLargest, kLargest));
 }
 
-// Zero is refused with the program's own messages before this is asked; a negative or
-// a fraction that rounds to nothing cannot be a position, a length or a width either.
-std::string below_one(std::uint64_t n) {
-  return "Specification line " + std::to_string(n) +
-         " has a number less than 1; start, length and width must be 1 or more.";
-}
-
 std::optional<Justify> flag_of(std::string_view text) {
   text = trim_blanks(text);
   if (text.size() != 1) return std::nullopt;
@@ -52,25 +45,18 @@ std::optional<Justify> flag_of(std::string_view text) {
   }
 }
 
-constexpr std::string_view kNoComma = "Incorrect specifications line ";
-constexpr std::string_view kNoBar = "Incorrect specification line ";
-constexpr std::string_view kNoSourceComma = "Incorrect specifications in line ";
-constexpr std::string_view kZeroSource = "Incorrect specification in line ";
-constexpr std::string_view kNoFlag = "A specification line does not have a L/R/Z flag.";
-constexpr std::string_view kBlankValue = "A specification line has a blank value.";
-
 std::string parse_line(std::string_view line, std::uint64_t n, ExtractionField& e) {
   const std::size_t comma = line.find(',');
-  if (comma == std::string_view::npos) return numbered(kNoComma, n);
+  if (comma == std::string_view::npos) return numbered(kSpecNoComma, n);
   const double start = number_value(line.substr(0, comma));
   // Reading stops at a second comma, so "3,4,N" has the length 4.
   const double length = number_value(line.substr(comma + 1));
   // The last character as read, not trimmed: "3,4,N " is a text field.
   e.numeric = line.back() == 'N' || line.back() == 'n';
-  if (start == 0 || length == 0) return numbered(kNoComma, n);
+  if (start == 0 || length == 0) return numbered(kSpecNoComma, n);
   e.start = whole(start);
   e.length = whole(length);
-  if (e.start < 1 || e.length < 1) return below_one(n);
+  if (e.start < 1 || e.length < 1) return spec_below_one_message(n);
   return {};
 }
 
@@ -78,14 +64,14 @@ std::string parse_line(std::string_view line, std::uint64_t n, ExtractionField& 
 std::string parse_output(std::string_view part, std::uint64_t n, std::int64_t& width,
                          Justify& flag) {
   const std::size_t comma = part.find(',');
-  if (comma == std::string_view::npos) return numbered(kNoComma, n);
+  if (comma == std::string_view::npos) return numbered(kSpecNoComma, n);
   const double w = number_value(part.substr(0, comma));
   const std::optional<Justify> f = flag_of(part.substr(comma + 1));
-  if (!f) return std::string(kNoFlag);
-  if (w == 0) return std::string(kBlankValue);
+  if (!f) return std::string(kSpecNoFlag);
+  if (w == 0) return std::string(kSpecBlankValue);
   width = whole(w);
   flag = *f;
-  if (width < 1) return below_one(n);
+  if (width < 1) return spec_below_one_message(n);
   return {};
 }
 
@@ -95,18 +81,18 @@ std::string parse_line(std::string_view line, std::uint64_t n, LayoutField& e) {
 
 std::string parse_line(std::string_view line, std::uint64_t n, RestructureField& e) {
   const std::size_t bar = line.find('|');
-  if (bar == std::string_view::npos) return numbered(kNoBar, n);
+  if (bar == std::string_view::npos) return numbered(kSpecNoBar, n);
   std::string error = parse_output(trim_blanks(line.substr(0, bar)), n, e.width, e.flag);
   if (!error.empty()) return error;
   const std::string_view source = trim_blanks(line.substr(bar + 1));
   const std::size_t comma = source.find(',');
-  if (comma == std::string_view::npos) return numbered(kNoSourceComma, n);
+  if (comma == std::string_view::npos) return numbered(kSpecNoSourceComma, n);
   const double start = number_value(source.substr(0, comma));
   const double length = number_value(source.substr(comma + 1));
-  if (start == 0 || length == 0) return numbered(kZeroSource, n);
+  if (start == 0 || length == 0) return numbered(kSpecZeroSource, n);
   e.start = whole(start);
   e.length = whole(length);
-  if (e.start < 1 || e.length < 1) return below_one(n);
+  if (e.start < 1 || e.length < 1) return spec_below_one_message(n);
   return {};
 }
 
@@ -132,8 +118,7 @@ SpecTable<Entry> parse_spec(LineSource& lines) {
     Entry e;
     table.error = parse_line(line, n, e);
     if (table.error.empty() && (width += width_of(e)) > kMaxRecordWidth) {
-      table.error = "Specification line " + std::to_string(n) + " makes the record wider than " +
-                    std::to_string(kMaxRecordWidth) + " characters.";
+      table.error = spec_too_wide_message(n, static_cast<std::uint64_t>(kMaxRecordWidth));
     }
     if (!table.error.empty()) {
       table.fields.clear();
@@ -199,6 +184,13 @@ SpecTable<LayoutField> read_layout_spec(const std::string& path) {
 }
 SpecTable<RestructureField> read_restructure_spec(const std::string& path) {
   return read_spec<RestructureField>(path);
+}
+
+std::optional<Refusal> check(const FixedOptions& o) {
+  if (!trim_blanks(o.source).empty() && !trim_blanks(o.dest).empty()) {
+    if (auto r = check_one_file(o)) return r;
+  }
+  return check_append(o);
 }
 
 }  // namespace textmill

@@ -18,7 +18,9 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/checks.h"
 #include "framework/line_reader.h"
+#include "framework/texts.h"
 
 namespace textmill {
 
@@ -55,8 +57,6 @@ struct SpecTable {
   [[nodiscard]] bool ok() const { return error.empty(); }
 };
 
-inline constexpr std::string_view kSpecNotValid = "Specification File is not valid.";
-
 // Output widths of a layout or restructuring table may not add up to more than this: a
 // record is built whole in memory, and a width typed by mistake (a few zeros too many)
 // must not ask for gigabytes.
@@ -76,5 +76,13 @@ inline constexpr std::int64_t kMaxRecordWidth = std::int64_t{1} << 24;
 // The lines of `text`: a line ends at CR or CR LF, a lone LF is part of the line, the
 // last line needs no terminator.
 [[nodiscard]] std::vector<std::string> text_lines(std::string_view text);
+
+// The checks of the three fixed-width windows, before the specification is read: when
+// both names are given, two files; then the append question. Empty names are left to
+// the opens.
+struct FixedOptions : FileOptions {
+  std::string spec;  // read after these checks
+};
+[[nodiscard]] std::optional<Refusal> check(const FixedOptions& o);
 
 }  // namespace textmill

@@ -247,38 +247,51 @@ void ToolWindow::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
 }
 
-bool ToolWindow::check_file_names() {
-  const std::string source = source_name();
-  const std::string dest = dest_name();
-  if (trim_blanks(source).empty()) {
-    platform_.message_box(this, QStringLiteral("Please specify the source file."),
-                          BoxIcon::Exclamation, BoxButtons::Ok);
-    source_box_->setFocus();
-    return false;
-  }
-  if (trim_blanks(dest).empty()) {
-    platform_.message_box(this, QStringLiteral("Please specify the destination file."),
-                          BoxIcon::Exclamation, BoxButtons::Ok);
-    dest_box_->setFocus();
-    return false;
-  }
-  // Two names that reach one file are refused as well: appending a file to itself
-  // would read back its own output without end.
-  if (same_name(source, dest) || same_file(source, dest)) {
-    platform_.message_box(this,
-                          QStringLiteral("Destination and Source files must have different names."),
-                          BoxIcon::None, BoxButtons::Ok);
-    return false;
-  }
-  return true;
+void ToolWindow::take_names(FileOptions& options) const {
+  options.source = source_name();
+  options.dest = dest_name();
 }
 
-bool ToolWindow::confirm_append() {
-  const std::optional<std::uint64_t> size = file_size(dest_name());
-  if (!size || *size == 0) return true;
-  return platform_.message_box(
-             this, QStringLiteral("Destionation file is not empty.  OK to append to the file?"),
-             BoxIcon::Question, BoxButtons::OkCancel) == BoxAnswer::Ok;
+bool ToolWindow::checks_pass() {
+  StandardOptions options;
+  take_names(options);
+  return passes(options);
+}
+
+QWidget* ToolWindow::box_for(Focus focus) const {
+  switch (focus) {
+    case Focus::Source:
+      return source_box_;
+    case Focus::Dest:
+      return dest_box_;
+    default:
+      return nullptr;
+  }
+}
+
+bool ToolWindow::settle(const Refusal& refusal) {
+  const BoxIcon icon = refusal.tone == Tone::Plain     ? BoxIcon::None
+                       : refusal.tone == Tone::Warning ? BoxIcon::Exclamation
+                                                       : BoxIcon::Question;
+  bool yes = false;
+  switch (refusal.buttons) {
+    case Buttons::Ok:
+      platform_.message_box(this, qtext(refusal.text), icon, BoxButtons::Ok);
+      break;
+    case Buttons::OkCancel:
+      yes = platform_.message_box(this, qtext(refusal.text), icon, BoxButtons::OkCancel) ==
+            BoxAnswer::Ok;
+      break;
+    case Buttons::YesNoCancel:
+      yes = platform_.message_box(this, qtext(refusal.text), icon, BoxButtons::YesNoCancel) ==
+            BoxAnswer::Yes;
+      break;
+  }
+  yes = yes && refusal.question != Question::None;
+  if (!yes) {
+    if (QWidget* box = box_for(refusal.focus)) box->setFocus();
+  }
+  return yes;
 }
 
 bool ToolWindow::choose_line_ends(LineReader& source) {
@@ -287,11 +300,11 @@ bool ToolWindow::choose_line_ends(LineReader& source) {
   return ends.has_value();
 }
 
-bool ToolWindow::open_files(LineReader& source, OutputFile& dest, const QString& source_failure,
+bool ToolWindow::open_files(LineReader& source, OutputFile& dest, std::string_view source_failure,
                             DestOpenReport dest_report) {
   if (!choose_line_ends(source)) return false;
   if (!source.open(source_name())) {
-    platform_.message_box(this, source_failure, BoxIcon::Exclamation, BoxButtons::Ok);
+    platform_.message_box(this, qtext(source_failure), BoxIcon::Exclamation, BoxButtons::Ok);
     return false;
   }
   if (!dest.open_append(dest_name())) {
@@ -299,8 +312,7 @@ bool ToolWindow::open_files(LineReader& source, OutputFile& dest, const QString&
     if (dest_report == DestOpenReport::SystemText) {
       report_failure(dest.error());
     } else {
-      platform_.message_box(this, QStringLiteral("Invalid Destination File."), BoxIcon::Exclamation,
-                            BoxButtons::Ok);
+      platform_.message_box(this, qtext(kInvalidDest), BoxIcon::Exclamation, BoxButtons::Ok);
     }
     return false;
   }
@@ -324,15 +336,14 @@ void ToolWindow::report_failure(const std::optional<IoError>& error, bool record
   if (!error) return;
   QString text = QString::fromLocal8Bit(error->description());
   if (records_missing) {
-    text += QStringLiteral("\n\n") +
-            QString::fromLatin1(kRecordsMissingNote.data(), qsizetype(kRecordsMissingNote.size()));
+    text += QStringLiteral("\n\n") + qtext(kRecordsMissingNote);
   }
   platform_.message_box(this, text, BoxIcon::Exclamation, BoxButtons::Ok);
 }
 
 void ToolWindow::execute() {
   clear_stop();
-  if (!check_file_names() || !confirm_append() || !extra_checks()) return;
+  if (!checks_pass()) return;
   std::unique_ptr<LineMethod> method = make_method();
   Q_ASSERT(method);
   if (!method) return;

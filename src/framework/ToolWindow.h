@@ -4,10 +4,11 @@
 // and the end-of-run report. A method window adds only what differs:
 //
 // - make_method(): the LineMethod of one run, built from the window's parameters;
-// - extra_checks(): its own checks after the append question, before any file opens;
+// - checks_pass(): its method's checks (check() of its options) instead of the standard
+//   ones, and box_for() for the boxes they are about;
 // - execute(): the whole sequence, for windows with their own; they reuse the steps
-//   check_file_names(), confirm_append(), open_files(), run_standard(),
-//   report_failure() and, for their own loops, GuiRunHost and BusyPointer;
+//   passes(), open_files(), run_standard(), report_failure() and, for their own loops,
+//   GuiRunHost and BusyPointer;
 // - place(): where the window goes when it opens;
 // - add_label() / add_text_box() / add_button() / place_control() for parameter rows,
 //   and the accessors of the standard controls to move them.
@@ -22,10 +23,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "framework/checks.h"
 #include "framework/file_status.h"
 #include "framework/run.h"
 #include "framework/run_guard.h"
+#include "framework/texts.h"
 
 class QLabel;
 class QLineEdit;
@@ -76,17 +80,31 @@ class ToolWindow : public QWidget {
   // The method of one run, made fresh for every Execute from the window's parameters.
   // The standard execute() needs it; windows with their own execute() may ignore it.
   [[nodiscard]] virtual std::unique_ptr<LineMethod> make_method() { return nullptr; }
-  // The window's own checks, after the append question and before the files open;
-  // false ends Execute (the check has told the user why).
-  [[nodiscard]] virtual bool extra_checks() { return true; }
+  // The checks of Execute before any file opens: the standard ones unless the window has
+  // its own; false ends Execute (a box has told the user why, or a question was declined).
+  [[nodiscard]] virtual bool checks_pass();
+  // The box a check is about: Sourcebox, Destbox, or a box of the window's own.
+  [[nodiscard]] virtual QWidget* box_for(Focus focus) const;
   // The Execute button: the standard sequence, run and report.
   virtual void execute();
 
   // The steps of the standard sequence, for windows that build their own.
-  // Empty boxes and equal names; false when a check failed (and told the user).
-  [[nodiscard]] bool check_file_names();
-  // The append question for a destination larger than 0 bytes; false on Cancel.
-  [[nodiscard]] bool confirm_append();
+  // Runs check(options) until it passes, each refusal shown and each question asked as
+  // settle() does; a yes is kept in `options` and the checks go on. False when a refusal
+  // or an answer ended Execute.
+  template <class Options>
+  [[nodiscard]] bool passes(Options& options) {
+    while (std::optional<Refusal> refusal = check(options)) {
+      if (!settle(*refusal)) return false;
+      options.agree(refusal->question);
+    }
+    return true;
+  }
+  // Shows a refusal (OK) or asks its question; true only for a yes to a question. When it
+  // ends Execute, the focus goes to the box it is about.
+  [[nodiscard]] bool settle(const Refusal& refusal);
+  // The names in the file boxes, as file names.
+  void take_names(FileOptions& options) const;
   // Before `source` is opened line by line: for an LF file, asks whether each line feed
   // ends a line and sets `source` to read it so; false on Cancel (open nothing then).
   [[nodiscard]] bool choose_line_ends(LineReader& source);
@@ -96,10 +114,9 @@ class ToolWindow : public QWidget {
   // Opens the source for reading, then the destination for appending, so that a source
   // that cannot be read creates no destination; false when either fails (told the user
   // with `source_failure` or as `dest_report` says; nothing left open).
-  [[nodiscard]] bool open_files(
-      LineReader& source, OutputFile& dest,
-      const QString& source_failure = QStringLiteral("Invalid Source File."),
-      DestOpenReport dest_report = DestOpenReport::Invalid);
+  [[nodiscard]] bool open_files(LineReader& source, OutputFile& dest,
+                                std::string_view source_failure = kInvalidSource,
+                                DestOpenReport dest_report = DestOpenReport::Invalid);
   // The standard run over open files, with the counter, the time-sliced yield, the
   // stop question and the busy pointer; both files are closed when it returns.
   RunResult run_standard(LineReader& source, OutputFile& dest, LineMethod& method);

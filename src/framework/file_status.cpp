@@ -18,6 +18,13 @@ std::string IoError::description() const {
   return text.empty() ? system_description(code) : text;
 }
 
+std::string io_failure_text(const IoError& e, std::string_view name) {
+  std::string text(name.empty() ? std::string_view(e.path) : name);
+  text += ": ";
+  text += e.description();
+  return text;
+}
+
 IoError make_io_error(std::string path, int code) {
   return IoError{std::move(path), code, ++g_error_stamp, {}};
 }

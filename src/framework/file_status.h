@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace textmill {
 
@@ -20,6 +21,10 @@ struct IoError {
   // program's own text.
   [[nodiscard]] std::string description() const;
 };
+
+// A failure as it is told: the file's name (`name`, or the error's own path when none is
+// given), a colon, and the description: "out.txt: No space left on device".
+[[nodiscard]] std::string io_failure_text(const IoError& e, std::string_view name = {});
 
 // Makes an IoError for `code`, stamped later than every earlier one.
 [[nodiscard]] IoError make_io_error(std::string path, int code);

@@ -21,9 +21,8 @@ bool GuiRunHost::stop_requested() {
 
 bool GuiRunHost::confirm_stop() {
   if (!window_) return true;
-  return platform_.message_box(window_, QStringLiteral("Are you sure you want to abort?"),
-                               BoxIcon::Question, BoxButtons::YesNoCancel,
-                               QStringLiteral("Stop")) == BoxAnswer::Yes;
+  return platform_.message_box(window_, qtext(kStopQuestion), BoxIcon::Question,
+                               BoxButtons::YesNoCancel, qtext(kStopTitle)) == BoxAnswer::Yes;
 }
 
 bool GuiRunHost::abandoned() {

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "framework/file_status.h"
+#include "framework/texts.h"
 
 namespace textmill {
 
@@ -62,11 +63,6 @@ class MemoryLines final : public LineSource {
 // Which bytes end a line. Crlf: CR or CR LF, a lone LF being data (the program's rule).
 // Lf: a lone LF as well. Auto: Lf for an LF file, else Crlf, decided on the first block.
 enum class LineEnds { Crlf, Lf, Auto };
-
-// What the windows ask before opening an LF file as a source.
-inline constexpr std::string_view kLineFeedQuestion =
-    "The source file's lines end with a line feed only.  Read each line feed as the end of "
-    "a line?";
 
 // True for the start of an LF file: it holds an LF and no CR.
 [[nodiscard]] bool lf_only(std::string_view first_block);

@@ -109,10 +109,8 @@ QString program_title() {
 
 std::optional<LineEnds> Platform::ask_line_ends(QWidget* parent, const std::string& path) {
   if (!is_lf_file(path)) return LineEnds::Crlf;
-  switch (message_box(parent,
-                      QString::fromLatin1(kLineFeedQuestion.data(),
-                                          static_cast<qsizetype>(kLineFeedQuestion.size())),
-                      BoxIcon::Question, BoxButtons::YesNoCancel)) {
+  switch (
+      message_box(parent, qtext(kLineFeedQuestion), BoxIcon::Question, BoxButtons::YesNoCancel)) {
     case BoxAnswer::Yes:
       return LineEnds::Lf;
     case BoxAnswer::No:
@@ -240,7 +238,7 @@ void QtPlatform::show_help(QWidget* parent) {
   if (!viewer_ && help_.make_viewer) viewer_ = help_.make_viewer();
   if (!viewer_ || !viewer_->load(path, help_topic(parent))) {
     delete viewer_.data();
-    message_box(parent, QStringLiteral("The help file %1 cannot be opened.").arg(path),
+    message_box(parent, qtext(help_file_message(shell::program_values().help_file)),
                 BoxIcon::Exclamation, BoxButtons::Ok);
     return;
   }

@@ -12,8 +12,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "framework/line_reader.h"
+#include "framework/texts.h"
 
 class QLineEdit;
 class QMimeData;
@@ -23,6 +25,12 @@ namespace textmill {
 enum class BoxIcon { None, Exclamation, Question, Information };
 enum class BoxButtons { Ok, OkCancel, YesNoCancel, YesNo };
 enum class BoxAnswer { Ok, Cancel, Yes, No };
+
+// One of the program's texts (framework/texts.h), or a message naming a file, as a box
+// shows it: its bytes in the local 8-bit encoding, as file names are.
+[[nodiscard]] inline QString qtext(std::string_view text) {
+  return QString::fromLocal8Bit(text.data(), qsizetype(text.size()));
+}
 
 // Turns the program's filter strings ("Text(*.txt)|*.txt", pairs of caption and
 // patterns separated by '|', patterns by ';') into Qt's form ("Text(*.txt) (*.txt)").

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "framework/texts.h"
+
 namespace textmill {
 
 static_assert(kApplicationTitle == std::string_view("Textmill " TEXTMILL_VERSION),
@@ -77,8 +79,23 @@ ProgramValues program_values_for(std::string_view executable_path) {
   return v;
 }
 
+std::string executable_path(std::string* why) {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) {
+    if (why != nullptr) *why = ec.message();
+    return {};
+  }
+  return exe.string();
+}
+
+ProgramValues running_program_values() {
+  return program_values_for(executable_path());
+}
+
 std::string techinfo_text() {
-  return "Application: " + std::string(kApplicationTitle) + " " + std::string(kReleaseDate);
+  return std::string(kTechInfoLead) + std::string(kApplicationTitle) + " " +
+         std::string(kReleaseDate);
 }
 
 }  // namespace textmill

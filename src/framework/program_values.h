@@ -26,6 +26,12 @@ struct ProgramValues {
 // executable's full path (and the environment, for the work folder).
 [[nodiscard]] ProgramValues program_values_for(std::string_view executable_path);
 
+// The running program's executable, full path; empty, with the reason in `why`, when the
+// system cannot tell.
+[[nodiscard]] std::string executable_path(std::string* why = nullptr);
+// The values of the running program: program_values_for(executable_path()).
+[[nodiscard]] ProgramValues running_program_values();
+
 // The help file of the executable at `executable_path`: beside it, else in
 // ../share/textmill/ relative to it (the installed layout), else the first.
 [[nodiscard]] std::string help_file_for(std::string_view executable_path);

@@ -2,12 +2,6 @@
 
 namespace textmill {
 
-std::string open_field_message(std::uint64_t line) {
-  return "The quoted field opened on source line " + std::to_string(line) +
-         " is still open at the end of the file: the rest of the file went into that "
-         "record.";
-}
-
 void RecordBuilder::separate() {
   if (fields_++ > 0) text_.push_back(',');
 }

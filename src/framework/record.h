@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "framework/line_reader.h"
+#include "framework/texts.h"
 
 namespace textmill {
 
@@ -90,10 +91,5 @@ class WatchedJoins final : public LineSource {
   LineReader& reader_;
   bool ended_open_ = false;
 };
-
-// The end-of-run report of a source that ended inside the quoted field opened on
-// source line `line`: the records were written, the last one holding the rest of the
-// file.
-[[nodiscard]] std::string open_field_message(std::uint64_t line);
 
 }  // namespace textmill

@@ -12,6 +12,7 @@
 #include "framework/line_cursor.h"
 #include "framework/line_reader.h"
 #include "framework/output_file.h"
+#include "framework/texts.h"
 
 namespace textmill {
 
@@ -90,10 +91,6 @@ enum class RunEnd { Exhausted, Stopped, Abandoned };
   if (host.stop_requested() && host.confirm_stop()) return RunEnd::Stopped;
   return RunEnd::Exhausted;
 }
-
-// Told after the failure of a run that went on past failed writes.
-inline constexpr std::string_view kRecordsMissingNote =
-    "Some records could not be written and are missing from the destination file.";
 
 struct RunResult {
   std::uint64_t records = 0;

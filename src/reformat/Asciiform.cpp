@@ -567,8 +567,8 @@ void Asciiform::support() {
 }
 
 void Asciiform::tech_info() {
-  platform_.message_box(this, QString::fromStdString(techinfo_text()), BoxIcon::Information,
-                        BoxButtons::Ok, QStringLiteral("TechInfo"));
+  platform_.message_box(this, qtext(techinfo_text()), BoxIcon::Information, BoxButtons::Ok,
+                        qtext(kTechInfoTitle));
 }
 
 // ---------------------------------------------------------------------------------

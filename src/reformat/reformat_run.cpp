@@ -252,7 +252,7 @@ ReformatResult run_reformat(const Snapshot& snapshot, LineReader& source, FirstR
   if (error) return fail(ReformatEnd::ErrorStop, *error);
   if (!closed || read_error) {
     const IoError e = closed ? *read_error : *latest(read_error, out.error());
-    return fail(ReformatEnd::ErrorStop, e.path + ": " + e.description());
+    return fail(ReformatEnd::ErrorStop, io_failure_text(e));
   }
   if (result.end == ReformatEnd::Completed) {
     result.message = completion_message(output_path);

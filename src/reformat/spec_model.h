@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/line_reader.h"
+#include "framework/texts.h"
 
 namespace textmill {
 
@@ -100,11 +101,6 @@ class SpecModel {
 [[nodiscard]] std::string save_as_name(std::string_view chosen);
 
 inline constexpr std::string_view kSpecFileFilter = "ASCII Spec Files(*.asc)|*.asc";
-inline constexpr std::string_view kSaveChangesQuestion =
-    "The document has changed and you have not saved it.  Do you want to save it now?";
-inline constexpr std::string_view kOverwriteQuestion =
-    "File already exists.  OK to over-write existing file?";
-inline constexpr std::string_view kOverwriteTitle = "Please Note";
 
 // Who asks the save-changes question; each has its own buttons, title and follow-up.
 enum class Asker { New, Open, OpenAscii, CloseMenu, WindowClosing };

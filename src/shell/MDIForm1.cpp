@@ -87,8 +87,7 @@ MDIForm1::MDIForm1(Platform& platform, QWidget* parent)
   setObjectName(QStringLiteral("MDIForm1"));
   set_help_topic(this, "contents");
   // Start-up: the program directory and the help file come from the executable's path.
-  shell::set_program_values(
-      program_values_for(QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString()));
+  shell::set_program_values(running_program_values());
   setWindowTitle(qstring(kApplicationTitle));
 
   area_->setObjectName(QStringLiteral("MDIClient"));
@@ -288,8 +287,8 @@ void MDIForm1::closeEvent(QCloseEvent* event) {
 }
 
 void MDIForm1::tech_info() {
-  platform_.message_box(this, QString::fromStdString(techinfo_text()), BoxIcon::Information,
-                        BoxButtons::Ok, QStringLiteral("TechInfo"));
+  platform_.message_box(this, qtext(techinfo_text()), BoxIcon::Information, BoxButtons::Ok,
+                        qtext(kTechInfoTitle));
 }
 
 }  // namespace textmill

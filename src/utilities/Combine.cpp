@@ -101,29 +101,24 @@ void Combine::OKbutton_Click() {
   const QString work = QFile::decodeName(QByteArray::fromStdString(work_file_));
   // Appending the work file to itself would copy its own growing end.
   if (is_same_target(chosen_path, work_file_)) {
-    platform_.message_box(
-        this, QString::fromLatin1(kSelfAppendMessage.data(), qsizetype(kSelfAppendMessage.size())),
-        BoxIcon::Exclamation, BoxButtons::Ok);
+    platform_.message_box(this, qtext(self_append_message(kWorkFileName)), BoxIcon::Exclamation,
+                          BoxButtons::Ok);
     return;
   }
   if (file_exists(work_file_) &&
-      platform_.message_box(this, QStringLiteral("WORKFILE.TXT is not empty.  OK to APPEND?"),
+      platform_.message_box(this, qtext(kWorkFileName) + qtext(kNotEmptyAppendUpper),
                             BoxIcon::Question, BoxButtons::OkCancel,
-                            QStringLiteral("APPEND")) != BoxAnswer::Ok) {
+                            qtext(kCombineAppendTitle)) != BoxAnswer::Ok) {
     return;
   }
   if (const std::optional<IoError> failure = append_file(chosen_path, work_file_)) {
     // The file that failed, the chosen one or the work file, and why.
-    platform_.message_box(this,
-                          QFile::decodeName(QByteArray::fromStdString(failure->path)) +
-                              QStringLiteral(": ") + QString::fromLocal8Bit(failure->description()),
-                          BoxIcon::None, BoxButtons::Ok);
+    platform_.message_box(this, qtext(io_failure_text(*failure)), BoxIcon::None, BoxButtons::Ok);
     return;
   }
-  platform_.message_box(this,
-                        QStringLiteral("Done.  ") + chosen->toUpper() +
-                            QStringLiteral(" has been appended  to ") + work.toUpper(),
-                        BoxIcon::Exclamation, BoxButtons::Ok);
+  platform_.message_box(
+      this, qtext(kAppendedDone) + chosen->toUpper() + qtext(kHasBeenAppendedTo) + work.toUpper(),
+      BoxIcon::Exclamation, BoxButtons::Ok);
 }
 
 void Combine::mnuWorkfile_Click() {

@@ -22,22 +22,17 @@ Splitform::Splitform(Platform& platform, QWidget* parent)
   set_tab_order({length_box_});
 }
 
+QWidget* Splitform::box_for(Focus focus) const {
+  return focus == Focus::Length ? length_box_ : UtilityWindow::box_for(focus);
+}
+
 void Splitform::execute() {
   clear_stop();
-  if (!check_boxes_given()) return;
-  const std::string length_text = length_box_->text().toStdString();
-  if (trim_blanks(length_text).empty()) {
-    refuse(QStringLiteral("Please specify the record length."), length_box_);
-    return;
-  }
-  // A length of 0 would never take a byte from the source.
-  const std::uint64_t length = record_length_of(length_text).value_or(0);
-  if (length == 0) {
-    refuse(QString::fromLatin1(kZeroLengthMessage.data(), qsizetype(kZeroLengthMessage.size())),
-           length_box_);
-    return;
-  }
-  if (!check_new_destination()) return;
+  SplitOptions options;
+  take_names(options);
+  options.length = length_box_->text().toStdString();
+  if (!passes(options)) return;
+  const std::uint64_t length = *record_length_of(options.length);
   ByteReader source;
   OutputFile dest;
   if (!open_new_files(source, dest)) return;

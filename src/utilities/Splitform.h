@@ -14,6 +14,7 @@ class Splitform final : public UtilityWindow {
 
  protected:
   void execute() override;
+  QWidget* box_for(Focus focus) const override;
 
  private:
   QLineEdit* length_box_;

@@ -22,24 +22,22 @@ Substitution::Substitution(Platform& platform, QWidget* parent)
   set_tab_order({from_box_, to_box_});
 }
 
+QWidget* Substitution::box_for(Focus focus) const {
+  if (focus == Focus::From) return from_box_;
+  if (focus == Focus::To) return to_box_;
+  return UtilityWindow::box_for(focus);
+}
+
 void Substitution::execute() {
   clear_stop();
-  if (!check_boxes_given()) return;
-  // The strings exactly as typed, in the system's 8-bit encoding as the files are;
-  // blanks count only for the checks.
-  const std::string from = from_box_->text().toLocal8Bit().toStdString();
-  const std::string to = to_box_->text().toLocal8Bit().toStdString();
-  if (trim_blanks(from).empty()) {
-    refuse(QStringLiteral("Please specify FROM string."), from_box_);
-    return;
-  }
-  if (trim_blanks(to).empty() &&
-      platform().message_box(this, QStringLiteral("Did you intend to leave the TO string BLANK?."),
-                             BoxIcon::Question, BoxButtons::YesNoCancel) != BoxAnswer::Yes) {
-    to_box_->setFocus();
-    return;
-  }
-  if (!check_new_destination()) return;
+  SubstituteOptions options;
+  take_names(options);
+  // The strings exactly as typed, in the system's 8-bit encoding as the files are.
+  options.from = from_box_->text().toLocal8Bit().toStdString();
+  options.to = to_box_->text().toLocal8Bit().toStdString();
+  if (!passes(options)) return;
+  const std::string& from = options.from;
+  const std::string& to = options.to;
   LineReader source;
   OutputFile dest;
   if (!open_new_files(source, dest)) return;
@@ -48,7 +46,7 @@ void Substitution::execute() {
       [&](RunHost& host) { return run_line_utility(source, dest, substitution, host); });
   if (result.end == RunEnd::Abandoned) return;
   if (const std::optional<std::uint64_t> line = substitution.endless_line()) {
-    report_plain(QString::fromStdString(endless_line_message(*line)));
+    report_plain(qtext(endless_line_message(*line)));
     return;
   }
   report_run(result);

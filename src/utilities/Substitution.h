@@ -15,6 +15,7 @@ class Substitution final : public UtilityWindow {
 
  protected:
   void execute() override;
+  QWidget* box_for(Focus focus) const override;
 
  private:
   QLineEdit* from_box_;

@@ -89,35 +89,6 @@ void UtilityWindow::place_counter(int left, int label_top, int counter_top) {
   place_control(status_box(), left, counter_top, 915, 285);
 }
 
-void UtilityWindow::refuse(const QString& text, QWidget* box) {
-  platform().message_box(this, text, BoxIcon::Exclamation, BoxButtons::Ok);
-  if (box != nullptr) box->setFocus();
-}
-
-bool UtilityWindow::check_boxes_given() {
-  if (trim_blanks(source_name()).empty()) {
-    refuse(QStringLiteral("Please specify Source File."), source_box());
-    return false;
-  }
-  if (trim_blanks(dest_name()).empty()) {
-    refuse(QStringLiteral("Please specify Destination File."), dest_box());
-    return false;
-  }
-  return true;
-}
-
-bool UtilityWindow::check_new_destination() {
-  if (same_name(source_name(), dest_name())) {
-    refuse(QStringLiteral("Please use different name for destination file."), dest_box());
-    return false;
-  }
-  if (file_exists(dest_name())) {
-    refuse(QStringLiteral("Destination File is NOT empty.  Please delete destination file first."));
-    return false;
-  }
-  return true;
-}
-
 void UtilityWindow::report_plain(const QString& text) {
   platform().message_box(this, text, BoxIcon::None, BoxButtons::Ok);
 }

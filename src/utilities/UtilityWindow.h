@@ -2,8 +2,8 @@
 // The base of Split-up File, Text Wrapping and String Substitution: two file boxes
 // (Text1 elements 0 and 1, "Text1_0" and "Text1_1") with their Browse buttons (Command1
 // elements 0 and 1, filter "All(*.*)|*.*"), Execute (Command2), STOP (Command3), Close
-// (Command4), Label5 "Counter:" and Counter; no menu. Their checks of the file names
-// (the destination must not exist) and their plain failure box.
+// (Command4), Label5 "Counter:" and Counter; no menu. Their plain failure box. (Their
+// checks, a new destination among them, are their methods' check().)
 
 #include <functional>
 #include <optional>
@@ -22,12 +22,6 @@ class UtilityWindow : public ToolWindow {
   UtilityWindow(Platform& platform, const QString& title, int client_width, int client_height,
                 QWidget* parent);
 
-  // The first checks: both file boxes hold more than blanks.
-  [[nodiscard]] bool check_boxes_given();
-  // The last two checks: different names, and no file of the destination's name.
-  [[nodiscard]] bool check_new_destination();
-  // An exclamation box with OK, then the focus to `box` (none: unchanged).
-  void refuse(const QString& text, QWidget* box = nullptr);
   // The failure box of these windows: no icon, OK.
   void report_plain(const QString& text);
   // After a run: the failure that ended it, if any.

@@ -19,16 +19,18 @@ Wrapform::Wrapform(Platform& platform, QWidget* parent)
   set_tab_order({width_box_});
 }
 
+QWidget* Wrapform::box_for(Focus focus) const {
+  return focus == Focus::Width ? width_box_ : UtilityWindow::box_for(focus);
+}
+
 void Wrapform::execute() {
   clear_stop();
-  if (!check_boxes_given()) return;
-  // The number at the start of the box; a negative one is refused like 0.
-  const double l = number_value(width_box_->text().toStdString());
-  if (!(l > 0)) {
-    refuse(QStringLiteral("Please specify number of characters per line."), width_box_);
-    return;
-  }
-  if (!check_new_destination()) return;
+  WrapOptions options;
+  take_names(options);
+  options.width = width_box_->text().toStdString();
+  if (!passes(options)) return;
+  // The number at the start of the box.
+  const double l = number_value(options.width);
   LineReader source;
   OutputFile dest;
   if (!open_new_files(source, dest)) return;

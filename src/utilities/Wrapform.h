@@ -15,6 +15,7 @@ class Wrapform final : public UtilityWindow {
 
  protected:
   void execute() override;
+  QWidget* box_for(Focus focus) const override;
 
  private:
   QLineEdit* width_box_;

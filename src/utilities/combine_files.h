@@ -14,15 +14,11 @@
 #include <vector>
 
 #include "framework/file_status.h"
+#include "framework/texts.h"
 
 namespace textmill {
 
 inline constexpr std::string_view kWorkFileName = "WORKFILE.TXT";
-
-// The message when the chosen file is the work file itself: appending a file to itself
-// would copy its own growing end.
-inline constexpr std::string_view kSelfAppendMessage =
-    "WORKFILE.TXT cannot be appended to itself.  Please select another file.";
 
 // Program directory (ending with its separator) + WORKFILE.TXT.
 [[nodiscard]] std::string work_file_path(std::string_view program_directory);

@@ -161,4 +161,13 @@ RunResult run_split(ByteReader& source, OutputFile& dest, std::uint64_t length, 
   return result;
 }
 
+std::optional<Refusal> check(const SplitOptions& o) {
+  if (auto r = check_names_given(NameChecks::Utility, o)) return r;
+  if (trim_blanks(o.length).empty()) return Refusal{std::string(kNoRecordLength), Focus::Length};
+  if (record_length_of(o.length).value_or(0) == 0) {
+    return Refusal{std::string(kZeroLengthMessage), Focus::Length};
+  }
+  return check_new_dest(o);
+}
+
 }  // namespace textmill

@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "framework/checks.h"
 #include "framework/file_status.h"
 #include "framework/output_file.h"
 #include "framework/run.h"
+#include "framework/texts.h"
 
 namespace textmill {
 
@@ -48,10 +50,6 @@ class ByteReader {
   std::optional<IoError> error_;
 };
 
-// The message for a record length of 0, which would never consume a byte.
-inline constexpr std::string_view kZeroLengthMessage =
-    "The record length must be at least 1 character.";
-
 // Splits `source` into records of `length` (> 0) bytes into `dest` (both open), then
 // closes both. The host sees the count after every record. The first failing read or
 // write ends the run (`last_error`). `block` is the read size (tests use tiny ones).
@@ -61,5 +59,12 @@ RunResult run_split(ByteReader& source, OutputFile& dest, std::uint64_t length, 
 // The record length typed into the box: the digits at its start (the box takes only
 // digits); nothing when it holds none. A length too large to count is the largest count.
 [[nodiscard]] std::optional<std::uint64_t> record_length_of(std::string_view text);
+
+// The window's checks: both names given, a record length of 1 or more, then a new
+// destination.
+struct SplitOptions : FileOptions {
+  std::string length;  // the Record Length box
+};
+[[nodiscard]] std::optional<Refusal> check(const SplitOptions& o);
 
 }  // namespace textmill

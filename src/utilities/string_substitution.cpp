@@ -217,10 +217,14 @@ bool StringSubstitution::line(std::string_view text, OutputFile& out, RunHost& h
   return true;
 }
 
-std::string endless_line_message(std::uint64_t line) {
-  return "The substitution does not come to an end in line " + std::to_string(line) +
-         ": the replaced text keeps making new occurrences of the FROM string. The run "
-         "stopped there; the lines before it have been written.";
+std::optional<Refusal> check(const SubstituteOptions& o) {
+  if (auto r = check_names_given(NameChecks::Utility, o)) return r;
+  if (trim_blanks(o.from).empty()) return Refusal{std::string(kNoFromString), Focus::From};
+  if (trim_blanks(o.to).empty() && !o.agreed_to(Question::BlankTo)) {
+    return Refusal{std::string(kBlankToQuestion), Focus::To, Tone::Question, Buttons::YesNoCancel,
+                   Question::BlankTo};
+  }
+  return check_new_dest(o);
 }
 
 }  // namespace textmill

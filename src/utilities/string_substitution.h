@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/checks.h"
+#include "framework/texts.h"
 #include "utilities/line_run.h"
 
 namespace textmill {
@@ -97,7 +99,12 @@ class StringSubstitution final : public LineUtility {
   std::optional<std::uint64_t> endless_;
 };
 
-// The message for a line that did not come to an end.
-[[nodiscard]] std::string endless_line_message(std::uint64_t line);
+// The window's checks: both names given, a FROM string, the question about a blank TO
+// string, then a new destination. Blanks count only here: the strings are used as typed.
+struct SubstituteOptions : FileOptions {
+  std::string from;
+  std::string to;
+};
+[[nodiscard]] std::optional<Refusal> check(const SubstituteOptions& o);
 
 }  // namespace textmill

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "framework/number_value.h"
+
 namespace {
 
 // Lines up to this length are wrapped in place in the destination's buffer.
@@ -44,6 +46,13 @@ bool TextWrap::line(std::string_view text, OutputFile& out, RunHost& /*host*/) {
   });
   out.finish_line(static_cast<std::size_t>(o - start));
   return true;
+}
+
+std::optional<Refusal> check(const WrapOptions& o) {
+  if (auto r = check_names_given(NameChecks::Utility, o)) return r;
+  // A negative width is refused like 0.
+  if (!(number_value(o.width) > 0)) return Refusal{std::string(kNoLineWidth), Focus::Width};
+  return check_new_dest(o);
 }
 
 }  // namespace textmill

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/checks.h"
 #include "utilities/line_run.h"
 
 namespace textmill {
@@ -57,5 +58,12 @@ class TextWrap final : public LineUtility {
  private:
   std::uint64_t limit_;
 };
+
+// The window's checks: both names given, a width greater than 0 (the number at the
+// start of its box), then a new destination.
+struct WrapOptions : FileOptions {
+  std::string width;  // the Number Characters box
+};
+[[nodiscard]] std::optional<Refusal> check(const WrapOptions& o);
 
 }  // namespace textmill
