@@ -238,7 +238,7 @@ void QtPlatform::show_help(QWidget* parent) {
   if (!viewer_ && help_.make_viewer) viewer_ = help_.make_viewer();
   if (!viewer_ || !viewer_->load(path, help_topic(parent))) {
     delete viewer_.data();
-    message_box(parent, qtext(help_file_message(shell::program_values().help_file)),
+    message_box(parent, qtext(help_file_message(path.toLocal8Bit().toStdString())),
                 BoxIcon::Exclamation, BoxButtons::Ok);
     return;
   }
