@@ -430,11 +430,12 @@ goal_row 2.0 "substitute --from ab --to X" "$data/prose-200.txt" substitute --fr
 goal_row 5.0 "reformat --spec (10 rows)" "$data/csv10-200.txt" reformat --spec "$spec"
 goal_row - "combine-files" "$data/tsv-200.txt" combine-files --into
 
-# --- The progress display: tab-to-comma on the 200 MB file, plain (stderr not a
-# terminal) and with --progress under a pseudo-terminal (script(1)), DEST a file.
-# The CPU time of textmill-cli alone (all its threads; perf's task-clock, else
-# /usr/bin/time), the two runs taking turns, best of 7 each: steadier than wall time
-# on a busy machine.
+# --- The progress display: tab-to-comma on the 200 MB file under a pseudo-terminal
+# (script(1)), DEST a file, with --quiet (no display) and with --progress. Both runs
+# sit under the same script process, so the difference is the display's alone (outside
+# script the plain run gains a few percent from a core of its own). The CPU time of
+# textmill-cli alone (all its threads; perf's task-clock, else /usr/bin/time), the two
+# taking turns, best of 9 each: steadier than wall time on a busy machine.
 if command -v perf >/dev/null 2>&1; then
   timer="perf stat -x, -e task-clock -o '$data/time'"
   cpu_of() { awk -F, '$3 == "task-clock" { print $1 / 1000 }' "$data/time"; }
@@ -446,18 +447,17 @@ least() { if [ -z "$1" ] || [ "$(echo "$2 < $1" | bc -l)" = 1 ]; then echo "$2";
 src="$data/tsv-200.txt"
 cpu_plain=""
 cpu_progress=""
-for _ in 1 2 3 4 5 6 7; do
+for _ in 1 2 3 4 5 6 7 8 9; do
   rm -f "$data/out"
-  sh -c "$timer '$cli' tab-to-comma '$src' '$data/out' 2>/dev/null"
+  script -qec "$timer '$cli' tab-to-comma --quiet '$src' '$data/out'" /dev/null >/dev/null
   cpu_plain=$(least "$cpu_plain" "$(cpu_of)")
   rm -f "$data/out"
   script -qec "$timer '$cli' tab-to-comma --progress '$src' '$data/out'" /dev/null >/dev/null
   cpu_progress=$(least "$cpu_progress" "$(cpu_of)")
 done
-echo "Progress display, tab-to-comma on the 200 MB file, CPU time, best of 7:"
-printf '  %-34s %6.3f s %8s MB/s\n' "plain (stderr not a terminal)" "$cpu_plain" \
-  "$(rate "$cpu_plain")"
-printf '  %-34s %6.3f s %8s MB/s  (%+.1f%%; target <= 2%%)\n' "--progress on a pseudo-terminal" \
+echo "Progress display, tab-to-comma on the 200 MB file on a pseudo-terminal, CPU time, best of 9:"
+printf '  %-34s %6.3f s %8s MB/s\n' "--quiet (no display)" "$cpu_plain" "$(rate "$cpu_plain")"
+printf '  %-34s %6.3f s %8s MB/s  (%+.1f%%; target <= 2%%)\n' "--progress" \
   "$cpu_progress" "$(rate "$cpu_progress")" \
   "$(echo "($cpu_progress - $cpu_plain) * 100 / $cpu_plain" | bc -l)"
 rm -f "$data/out" "$data/time"

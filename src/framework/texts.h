@@ -7,6 +7,7 @@
 // The spellings, capitals and spaces are the program's own ("Destionation", two blanks
 // after a full stop, a trailing blank, "?.") and must stay exactly as they are.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -128,5 +129,94 @@ inline constexpr std::string_view kHasBeenAppendedTo = " has been appended  to "
 }
 inline constexpr std::string_view kTechInfoTitle = "TechInfo";
 inline constexpr std::string_view kTechInfoLead = "Application: ";
+
+// --- The reformat engine: its run questions and titles, closing messages, and the
+// reasons a specification or a record stops it.
+
+inline constexpr std::string_view kAbortQuestion = "OK to abort the process?";
+inline constexpr std::string_view kAbortTitle = "Stop";
+inline constexpr std::string_view kTempFileName = "TEMP.TXT";
+inline constexpr std::string_view kAppendTitle = "TEMP.TXT";
+
+inline constexpr std::string_view kReformatAppendQuestionTail =
+    " is not empty.  OK to append?  To delete the file, choose Delete from the File menu.";
+inline constexpr std::string_view kReformatCompletedHead = "The converted file has been saved in ";
+inline constexpr std::string_view kReformatCompletedTail = ".  You can view it from the File menu.";
+inline constexpr std::string_view kReformatNumericHead =
+    "Non-numeric field in numeric designated field (";
+
+// Why a specification row cannot be used (after "specification row K: ").
+inline constexpr std::string_view kReformatRowHead = "specification row ";
+inline constexpr std::string_view kReformatLineupEntry = "the Destination Lineup entry ";
+inline constexpr std::string_view kReformatLineupNoSpace = " has no space after its field number";
+inline constexpr std::string_view kReformatLineupNoNumber = " does not begin with a field number";
+inline constexpr std::string_view kReformatNamesField = " names field ";
+inline constexpr std::string_view kReformatTextEntry = "the Text entry ";
+inline constexpr std::string_view kReformatRefersToField = " refers to field ";
+inline constexpr std::string_view kReformatFormatEntry = "the Format entry ";
+inline constexpr std::string_view kReformatTruncateNoNumber =
+    " gives no number of characters (Truncate= and a number of 0 or more)";
+inline constexpr std::string_view kReformatOutsideRange = "outside 1 to ";
+inline constexpr std::string_view kReformatNoField = "no row of the specification gives a field";
+
+// The run's failures.
+inline constexpr std::string_view kReformatCannotOpenSource = "Cannot open the source file ";
+inline constexpr std::string_view kReformatSourceIsOutputHead = "The source file ";
+inline constexpr std::string_view kReformatSourceIsOutputTail =
+    " is the output file; the run would read its own records without end. Copy it to another "
+    "name first.";
+inline constexpr std::string_view kReformatCannotOpen = "Cannot open ";
+inline constexpr std::string_view kReformatErrorAtLine = "Error at source line ";
+inline constexpr std::string_view kReformatTooManyHead = ": the record has more than ";
+inline constexpr std::string_view kReformatTooManyMiddle =
+    " fields, the most this specification takes (one more than its ";
+inline constexpr std::string_view kReformatTooManyTail = " rows).";
+inline constexpr std::string_view kReformatOpenAtEnd =
+    ": a quoted field is still open at the end of the file.";
+
+// The append question for a non-empty output file: its full name, then the tail.
+[[nodiscard]] inline std::string append_question(std::string_view output_path) {
+  return std::string(output_path).append(kReformatAppendQuestionTail);
+}
+// The completion message naming the output file.
+[[nodiscard]] inline std::string completion_message(std::string_view output_path) {
+  return std::string(kReformatCompletedHead).append(output_path).append(kReformatCompletedTail);
+}
+// The Numeric stop for the value v.
+[[nodiscard]] inline std::string numeric_message(std::string_view value) {
+  return std::string(kReformatNumericHead).append(value).append(")");
+}
+// A cell as the row errors show it: in double quotes.
+[[nodiscard]] inline std::string reformat_quoted(std::string_view cell) {
+  std::string out;
+  out.reserve(cell.size() + 2);
+  return out.append("\"").append(cell).append("\"");
+}
+// "outside 1 to N", N the number of fields the specification takes.
+[[nodiscard]] inline std::string reformat_range(std::size_t capacity) {
+  return std::string(kReformatOutsideRange) + std::to_string(capacity);
+}
+// "Error at source line N".
+[[nodiscard]] inline std::string reformat_error_at(std::uint64_t line) {
+  return std::string(kReformatErrorAtLine) + std::to_string(line);
+}
+
+// --- The reformat window: the entry prompts of the grid editor, their titles, and the
+// delete question for the work folder's TEMP.TXT (its folder in capitals, then the tail).
+inline constexpr std::string_view kCustomizePrompt = "Enter the format specification";
+inline constexpr std::string_view kCustomizeTitle = "Format";
+inline constexpr std::string_view kTruncatePrompt =
+    "Enter maximum number of character for the field";
+inline constexpr std::string_view kTruncateTitle = "Truncate";
+inline constexpr std::string_view kTextPrompt =
+    "Enter the fixed (constant) text.  Field references for merge must be enclosed in "
+    "brackets [ ]";
+inline constexpr std::string_view kTextTitle = "Text";
+inline constexpr std::string_view kSpacesNotAllowed =
+    "Spaces are not allowed.  To create a blank field, use the 'Blank' format option.";
+
+inline constexpr std::string_view kDeleteTempHead = "OK to delete the ";
+inline constexpr std::string_view kDeleteTempTail = "TEMP.TXT file?";
+inline constexpr std::string_view kDeleteTempTitle = "Delete";
 
 }  // namespace textmill

@@ -541,11 +541,11 @@ void Asciiform::view_temp() {
 }
 
 void Asciiform::delete_temp() {
-  const QString question = QStringLiteral("OK to delete the ") +
+  const QString question = qstring(kDeleteTempHead) +
                            QFile::decodeName(QByteArray::fromStdString(dir_)).toUpper() +
-                           QStringLiteral("TEMP.TXT file?");
+                           qstring(kDeleteTempTail);
   if (platform_.message_box(this, question, BoxIcon::Exclamation, BoxButtons::YesNoCancel,
-                            QStringLiteral("Delete")) == BoxAnswer::Yes) {
+                            qstring(kDeleteTempTitle)) == BoxAnswer::Yes) {
     QFile::remove(temp_path());  // a missing file is no failure worth a word
   }
 }

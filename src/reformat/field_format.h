@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/texts.h"
+
 namespace textmill {
 
 // What a Format cell asks for. Names are compared exactly, letter case included,
@@ -137,20 +139,8 @@ struct Merge {
 // 1..capacity.
 [[nodiscard]] std::optional<std::size_t> field_number(double n, std::size_t capacity);
 
-// The entry prompts of the editor: texts, titles and what an answer puts into the
-// cell. `answer` is empty when the prompt was cancelled.
-inline constexpr std::string_view kCustomizePrompt = "Enter the format specification";
-inline constexpr std::string_view kCustomizeTitle = "Format";
-inline constexpr std::string_view kTruncatePrompt =
-    "Enter maximum number of character for the field";
-inline constexpr std::string_view kTruncateTitle = "Truncate";
-inline constexpr std::string_view kTextPrompt =
-    "Enter the fixed (constant) text.  Field references for merge must be enclosed in "
-    "brackets [ ]";
-inline constexpr std::string_view kTextTitle = "Text";
-inline constexpr std::string_view kSpacesNotAllowed =
-    "Spaces are not allowed.  To create a blank field, use the 'Blank' format option.";
-
+// What an answer to an entry prompt of the editor (texts in framework/texts.h) puts
+// into the cell. `answer` is empty when the prompt was cancelled.
 // Customize: a non-empty answer trimmed of spaces, else the previous content.
 [[nodiscard]] std::string customize_answer(const std::optional<std::string>& answer,
                                            std::string_view previous);

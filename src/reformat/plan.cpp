@@ -6,9 +6,9 @@
 
 #include "framework/byte_scan.h"
 #include "framework/line_reader.h"
+#include "framework/texts.h"
 #include "reformat/field_format.h"
 #include "reformat/general_format.h"
-#include "reformat/reformat_texts.h"
 
 namespace textmill {
 

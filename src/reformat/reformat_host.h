@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "framework/run.h"
-#include "reformat/reformat_texts.h"
+#include "framework/texts.h"
 
 namespace textmill {
 

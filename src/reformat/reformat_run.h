@@ -10,9 +10,9 @@
 #include <string>
 
 #include "framework/line_reader.h"
+#include "framework/texts.h"
 #include "reformat/plan.h"
 #include "reformat/reformat_host.h"
-#include "reformat/reformat_texts.h"
 
 namespace textmill {
 
