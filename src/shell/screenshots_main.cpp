@@ -10,9 +10,11 @@
 #include <QTest>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 
 #include "framework/ToolWindow.h"
 #include "framework/platform.h"
+#include "framework/program_values.h"
 #include "reformat/Asciiform.h"
 #include "reformat/SpecTableModel.h"
 #include "reformat/TextViewer.h"
@@ -129,8 +131,11 @@ int main(int argc, char** argv) {
   // The viewer directly, so a missing help file gives a picture rather than a box; the
   // file is the program's own (textmill.hlp), which sits beside this executable too.
   textmill::HelpViewer viewer;
+  // The help file is the main program's (textmill.hlp), not one named after this program.
+  const std::filesystem::path main_program =
+      std::filesystem::path(textmill::executable_path()).parent_path() / "textmill";
   const QString help =
-      QFile::decodeName(QByteArray::fromStdString(textmill::shell::program_values().help_file));
+      QFile::decodeName(QByteArray::fromStdString(textmill::help_file_for(main_program.string())));
   if (!viewer.load(help, QStringLiteral("m-tab"))) {
     std::fprintf(stderr, "note: no help file at %s\n", qPrintable(help));
   }
