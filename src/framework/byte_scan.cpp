@@ -67,13 +67,6 @@ void copy_run(const char* from, std::size_t n, char* to) {
 
 }  // namespace scan
 
-FieldTake field_to_record_end(const char* p, std::size_t n, std::size_t at) {
-  if (p[at] != '"') return {n - at, n, false, at};
-  const std::size_t from = at + 1;
-  if (from < n && p[n - 1] == '"') return {n - from - 1, n, false, from};
-  return {n - from, at, true, from};
-}
-
 FieldTake scan::reference::field(const char* p, std::size_t n, std::size_t at) {
   if (p[at] != '"') {
     const std::size_t end = find_byte(p, at, n, ',');

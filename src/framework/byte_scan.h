@@ -184,8 +184,13 @@ struct FieldTake {
 FieldTake find_long_field(const char* p, std::size_t n, std::size_t at);
 
 // The field at `at` with no end mark after it: to the record's end, less a closing quote
-// when it is quoted, or open.
-FieldTake field_to_record_end(const char* p, std::size_t n, std::size_t at);
+// when it is quoted, or open. Inline, so that a caller's field stays in registers.
+inline FieldTake field_to_record_end(const char* p, std::size_t n, std::size_t at) {
+  if (p[at] != '"') return {n - at, n, false, at};
+  const std::size_t from = at + 1;
+  if (from < n && p[n - 1] == '"') return {n - from - 1, n, false, from};
+  return {n - from, at, true, from};
+}
 
 // As find_long_field, and writes the field's text at `out`, which has room for it and
 // kCopyPast bytes more. An open quoted field's text, the rest of the record after the
@@ -295,7 +300,8 @@ class ShortFieldFinder {
   static constexpr std::size_t kMost = 127;  // the longest record it takes
 
   // `record` (at most kMost bytes) stays valid and has kReadPast readable bytes after it.
-  explicit ShortFieldFinder(std::string_view record) : p_(record.data()), n_(record.size()) {
+  [[gnu::always_inline]] explicit ShortFieldFinder(std::string_view record)
+      : p_(record.data()), n_(record.size()) {
     const scan::Masks lo = scan::masks64(p_, ',', '"');
     // The second 64 bytes only for a record that reaches them: past a shorter one they
     // may be beyond the slack.

@@ -158,35 +158,84 @@ TEST(FixedRuns, OneOutputLinePerSourceLine) {
   }
 }
 
+// Read blocks of 3 bytes give the records a line at a time; blocks of 4096 hold them all,
+// so the run takes them from the reader's buffer and must hand a line join back to it.
+constexpr std::size_t kBlocks[] = {3, 4096};
+
 TEST(CommaToFixedRun, AFieldCountMismatchEndsTheRunKeepingEarlierRecords) {
-  RunFiles f("a,b\r\n\"c\r\nd\",e\r\nf,g,h\r\ni,j\r\n");
-  LogHost host;
-  const CommaToFixedResult r = run_comma_to_fixed(f.src, f.dst, {{5, L}, {2, R}}, host);
-  EXPECT_EQ(r.failure, LayoutEnd::TooManyFields);
-  EXPECT_EQ(r.run.records, 2u);
-  EXPECT_FALSE(r.run.last_error.has_value());
-  EXPECT_EQ(f.out(), "a     b\r\nc\r\nd  e\r\n");  // CR LF counts toward the width
-  EXPECT_FALSE(f.dst.is_open());
+  for (const std::size_t block : kBlocks) {
+    SCOPED_TRACE(block);
+    RunFiles f("a,b\r\n\"c\r\nd\",e\r\nf,g,h\r\ni,j\r\n", block);
+    LogHost host;
+    const CommaToFixedResult r = run_comma_to_fixed(f.src, f.dst, {{5, L}, {2, R}}, host);
+    EXPECT_EQ(r.failure, LayoutEnd::TooManyFields);
+    EXPECT_EQ(r.run.records, 2u);
+    EXPECT_EQ(r.run.lines, 3u);  // records begun: a joined line is not counted
+    EXPECT_FALSE(r.run.last_error.has_value());
+    EXPECT_EQ(f.out(), "a     b\r\nc\r\nd  e\r\n");  // CR LF counts toward the width
+    EXPECT_FALSE(f.dst.is_open());
+  }
 }
 
 TEST(CommaToFixedRun, ASourceEndingInsideAQuotedFieldLosesOnlyThatRecord) {
-  RunFiles f("a,b\r\nc,\"d\r\ne");
-  LogHost host;
-  const CommaToFixedResult r = run_comma_to_fixed(f.src, f.dst, {{2, L}, {2, L}}, host);
-  EXPECT_EQ(r.failure, LayoutEnd::SourceEnded);
-  EXPECT_EQ(r.run.records, 1u);
-  EXPECT_EQ(f.out(), "a b \r\n");
+  for (const std::size_t block : kBlocks) {
+    SCOPED_TRACE(block);
+    RunFiles f("a,b\r\nc,\"d\r\ne", block);
+    LogHost host;
+    const CommaToFixedResult r = run_comma_to_fixed(f.src, f.dst, {{2, L}, {2, L}}, host);
+    EXPECT_EQ(r.failure, LayoutEnd::SourceEnded);
+    EXPECT_EQ(r.run.records, 1u);
+    EXPECT_EQ(f.out(), "a b \r\n");
+  }
+}
+
+// Joins among many buffered records, in a layout of narrow fields (each padded after its
+// text by a store that the next field overwrites) and in one with a wide field.
+TEST(CommaToFixedRun, JoinsBetweenBufferedRecordsKeepEveryRecordInPlace) {
+  std::string input;
+  std::string narrow;
+  std::string wide;
+  for (int i = 0; i < 300; ++i) {
+    const std::string n = std::to_string(i);
+    if (i % 7 == 3) {
+      input += "\"" + n + "\r\nx\"," + n + "\r\n";
+      narrow += n + "\r\nx" + std::string(16 - n.size() - 3, ' ') + std::string(4 - n.size(), '0') +
+                n + "\r\n";
+      wide += n + "\r\nx" + std::string(20 - n.size() - 3, ' ') + std::string(4 - n.size(), '0') +
+              n + "\r\n";
+    } else {
+      input += "\"" + n + "\"," + n + "\r\n";
+      narrow += n + std::string(16 - n.size(), ' ') + std::string(4 - n.size(), '0') + n + "\r\n";
+      wide += n + std::string(20 - n.size(), ' ') + std::string(4 - n.size(), '0') + n + "\r\n";
+    }
+  }
+  for (const std::size_t block : kBlocks) {
+    SCOPED_TRACE(block);
+    for (const auto& [layout, expected] :
+         {std::pair{std::vector<LayoutField>{{16, L}, {4, Z}}, narrow},
+          std::pair{std::vector<LayoutField>{{20, L}, {4, Z}}, wide}}) {
+      RunFiles f(input, block, 4096);
+      LogHost host;
+      const CommaToFixedResult r = run_comma_to_fixed(f.src, f.dst, layout, host);
+      EXPECT_EQ(r.failure, LayoutEnd::Done);
+      EXPECT_EQ(r.run.records, 300u);
+      EXPECT_EQ(r.run.lines, 300u);
+      EXPECT_EQ(f.out(), expected);
+    }
+  }
 }
 
 TEST(CommaToFixedRun, StopAndAFailingWriteEndTheRun) {
-  {
-    RunFiles f("a\r\nb\r\nc\r\nd\r\n");
+  for (const std::size_t block : kBlocks) {
+    SCOPED_TRACE(block);
+    RunFiles f("a\r\nb\r\nc\r\nd\r\n", block);
     LogHost host;
     host.stop_after = 2;
     host.answers = {false, true};
     const CommaToFixedResult r = run_comma_to_fixed(f.src, f.dst, {{2, R}}, host);
     EXPECT_EQ(r.run.end, RunEnd::Stopped);
     EXPECT_EQ(r.failure, LayoutEnd::Done);
+    EXPECT_EQ(r.run.records, 3u);
     EXPECT_EQ(f.out(), " a\r\n b\r\n c\r\n");
   }
   test::TempDir dir;
