@@ -33,7 +33,10 @@ inline void copy_short(char* out, const char* in, std::size_t n) {
 
 // Joins the next `n` lines of `lines` in place at `room` (kFastGroup bytes); the
 // length, or nothing when the block ends first or the line would be too long.
-std::optional<std::size_t> join_from_buffer(LineCursor& lines, std::uint64_t n, char* room) {
+std::optional<std::size_t> join_from_buffer(LineCursor& cursor, std::uint64_t n, char* room) {
+  // A copy of the cursor, which the compiler keeps in registers: the stores into `room`
+  // could otherwise change it, and it would be stored and loaded again for every line.
+  LineCursor lines = cursor;
   char* o = room;
   std::string_view line;
   for (std::uint64_t i = 0; i < n; ++i) {
@@ -44,6 +47,7 @@ std::optional<std::size_t> join_from_buffer(LineCursor& lines, std::uint64_t n, 
     copy_short(o, line.data(), line.size());
     o += line.size();
   }
+  cursor = lines;
   return static_cast<std::size_t>(o - room);
 }
 
