@@ -42,34 +42,43 @@ void VerticalToComma::spill() {
   used_ = 0;
 }
 
-void VerticalToComma::line(std::string_view text, LineReader& source, RecordSink& out) {
-  ++lines_;
-  if (text.empty()) {
-    flush(out);
-    return;
-  }
-  if (spilled_bytes_ + used_ + text.size() + 3 > source.max_record()) {
+bool VerticalToComma::make_room(std::size_t size, LineReader& source) {
+  if (spilled_bytes_ + used_ + size + 3 > source.max_record()) {
     // The group would be a record past the limit: the run ends before it.
     source.fail(make_limit_error(source.name(), "The group reaching line " + std::to_string(lines_),
                                  source.max_record()));
     spilled_.clear();
     spilled_bytes_ = 0;
     used_ = 0;
+    return false;
+  }
+  std::size_t need = used_ + size + 3;
+  if (need + kShort > pending_.size()) {
+    if (used_ > 0 && need > kPiece) {
+      spill();
+      need = size + 3;
+    }
+    if (need + kShort > pending_.size()) {
+      pending_.resize(std::max(need + kShort, std::min(2 * pending_.size(), kPiece + kShort)));
+    }
+  }
+  return true;
+}
+
+void VerticalToComma::line(std::string_view text, LineReader& source, RecordSink& out) {
+  ++lines_;
+  if (text.empty()) {
+    flush(out);
     return;
   }
   // The buffer only ever grows, so the many short lines cost one copy each. A short
   // line is copied as one 16-byte block: the reader's slack makes the bytes after it
   // readable, and the buffer keeps room for the block's tail. Most listing lines are
-  // short, and a library call per line costs more than the copy.
-  std::size_t need = used_ + text.size() + 3;
-  if (need + kShort > pending_.size()) [[unlikely]] {
-    if (used_ > 0 && need > kPiece) {
-      spill();
-      need = text.size() + 3;
-    }
-    if (need + kShort > pending_.size()) {
-      pending_.resize(std::max(need + kShort, std::min(2 * pending_.size(), kPiece + kShort)));
-    }
+  // short, and a library call per line costs more than the copy. The rare cases (the
+  // limit, growing, spilling) are out of line, so that this one needs no stack frame.
+  if (spilled_bytes_ + used_ + text.size() + 3 > source.max_record() ||
+      used_ + text.size() + 3 + kShort > pending_.size()) [[unlikely]] {
+    if (!make_room(text.size(), source)) return;
   }
   char* p = pending_.data() + used_;
   p[0] = ',';
@@ -82,7 +91,7 @@ void VerticalToComma::line(std::string_view text, LineReader& source, RecordSink
     std::memcpy(p + 2, text.data(), text.size());
   }
   p[text.size() + 2] = '"';
-  used_ = need;
+  used_ += text.size() + 3;
 }
 
 void VerticalToComma::finish(RecordSink& out) {

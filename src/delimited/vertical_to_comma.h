@@ -23,6 +23,9 @@ class VerticalToComma final : public LineMethod {
   void flush(RecordSink& out);
   // Moves the bytes gathered in pending_ to spilled_.
   void spill();
+  // Room in pending_ for a line of `size` bytes; false when the group would pass the
+  // source's record limit (the source then fails).
+  [[gnu::noinline]] bool make_room(std::size_t size, LineReader& source);
   // The record gathered so far, each field as ,"line" (so it begins with a comma): the
   // pieces in `spilled_`, then the first `used_` bytes of `pending_`. A group of more
   // than about a megabyte is kept in pieces rather than one growing buffer, whose every
