@@ -10,8 +10,6 @@
 
 namespace textmill {
 
-namespace {
-
 QToolButton* tool_button(QWidget* parent, const char* name, const QString& text) {
   auto* button = new QToolButton(parent);
   button->setObjectName(QString::fromLatin1(name));
@@ -19,8 +17,6 @@ QToolButton* tool_button(QWidget* parent, const char* name, const QString& text)
   button->setToolButtonStyle(Qt::ToolButtonTextOnly);
   return button;
 }
-
-}  // namespace
 
 FindBar::FindBar(QWidget* viewer, Finder finder)
     : QWidget(viewer),

@@ -12,8 +12,12 @@
 #include <functional>
 
 class QLineEdit;
+class QToolButton;
 
 namespace textmill {
+
+// A text-only tool button named `name`: the viewers' Find, Back and Forward buttons.
+QToolButton* tool_button(QWidget* parent, const char* name, const QString& text);
 
 class FindBar final : public QWidget {
   Q_OBJECT

@@ -453,13 +453,17 @@ Plan::Built Plan::build(const SourceFields& source_fields, std::string_view& lin
   std::string& record = record_;
   line = {};
   std::size_t used = 0;
-  // Source field `field` as it stands, quoted as field k was.
-  auto plain = [&](std::size_t field, std::size_t k) __attribute__((always_inline)) {
-    const std::string_view v = fields.text(field);
-    if (used + v.size() + 3 + kCopySlack > record.size()) {
-      record.resize(std::max(used + v.size() + 3 + kCopySlack, 2 * record.size()));
+  // Room for `most` bytes of value at `used`, its quotes, comma and copy slack.
+  auto room_for = [&](std::size_t most) __attribute__((always_inline)) {
+    if (used + most + 3 + kCopySlack > record.size()) {
+      record.resize(std::max(used + most + 3 + kCopySlack, 2 * record.size()));
     }
-    char* p = record.data() + used;
+    return record.data() + used;
+  };
+  // The value v found in the source, bare when field k was unquoted and v is a number or
+  // empty, else quoted; then the comma.
+  auto put = [&](std::string_view v, std::size_t k) __attribute__((always_inline)) {
+    char* p = room_for(v.size());
     if (fields.unquoted(k) && (v.empty() || number_text(v))) {
       copy_value(p, v.data(), v.size(), fields.slack);
       p += v.size();
@@ -471,13 +475,6 @@ Plan::Built Plan::build(const SourceFields& source_fields, std::string_view& lin
     }
     *p++ = ',';
     used = static_cast<std::size_t>(p - record.data());
-  };
-  // Room for `most` bytes of value at `used`, its quotes, comma and copy slack.
-  auto room_for = [&](std::size_t most) __attribute__((always_inline)) {
-    if (used + most + 3 + kCopySlack > record.size()) {
-      record.resize(std::max(used + most + 3 + kCopySlack, 2 * record.size()));
-    }
-    return record.data() + used;
   };
   // The n bytes made at p + 1 (the record's slack after them), bare when field k was
   // unquoted and the value is a number or empty, else quoted; then the comma.
@@ -500,23 +497,12 @@ Plan::Built Plan::build(const SourceFields& source_fields, std::string_view& lin
       case Row::Op::Stop:
         return {Status::Error, r.error};
       case Row::Op::Plain:
-        plain(r.field, r.k);
+        put(fields.text(r.field), r.k);
         continue;
       case Row::Op::Trim: {
         std::string_view v = fields.text(r.field);
         v = r.kind == FormatKind::LeftTrim ? left_trim(v) : right_trim(v);
-        char* p = room_for(v.size());
-        if (fields.unquoted(r.k) && (v.empty() || number_text(v))) {
-          copy_value(p, v.data(), v.size(), fields.slack);
-          p += v.size();
-        } else {
-          *p = '"';
-          copy_value(p + 1, v.data(), v.size(), fields.slack);
-          p += 1 + v.size();
-          *p++ = '"';
-        }
-        *p++ = ',';
-        used = static_cast<std::size_t>(p - record.data());
+        put(v, r.k);
         continue;
       }
       case Row::Op::Upper: {
@@ -615,7 +601,8 @@ Plan::Built Plan::build(const SourceFields& source_fields, std::string_view& lin
     *p++ = ',';
     used = static_cast<std::size_t>(p - record.data());
   }
-  for (std::size_t k = rows_.size() + 1; k <= rows_.size() + plain_rows_; ++k) plain(k, k);
+  for (std::size_t k = rows_.size() + 1; k <= rows_.size() + plain_rows_; ++k)
+    put(fields.text(k), k);
   if (used == 0) return {Status::Error, std::string(kReformatNoField)};
   line = std::string_view(record).substr(0, used - 1);  // without the final comma
   return {};

@@ -16,18 +16,6 @@
 
 namespace textmill {
 
-namespace {
-
-QToolButton* tool_button(QWidget* parent, const char* name, const QString& text) {
-  auto* button = new QToolButton(parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setText(text);
-  button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  return button;
-}
-
-}  // namespace
-
 HelpViewer::HelpViewer(QWidget* parent)
     : HelpView(parent),
       browser_(new QTextBrowser(this)),
