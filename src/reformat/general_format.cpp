@@ -27,6 +27,19 @@ struct Decimal {
 
 namespace {
 
+// Adds one to the decimal digits [from, end); true when it carries out of the first.
+bool add_one(char* from, char* end) {
+  while (end > from) {
+    --end;
+    if (*end != '9') {
+      ++*end;
+      return false;
+    }
+    *end = '0';
+  }
+  return true;
+}
+
 constexpr const char* kMonths[] = {"January",   "February", "March",    "April",
                                    "May",       "June",     "July",     "August",
                                    "September", "October",  "November", "December"};
@@ -239,18 +252,7 @@ Places decimal_places(const Decimal& d, int frac, int min_whole, std::string& bu
   // The first place not shown decides the rounding; the integer digits and the
   // fraction lie side by side, so a carry walks straight from one into the other.
   if (place(point + frac) >= '5') {
-    char* c = f + frac;
-    bool carry = true;
-    while (carry && c > w) {
-      --c;
-      if (*c == '9') {
-        *c = '0';
-      } else {
-        ++*c;
-        carry = false;
-      }
-    }
-    if (carry) {
+    if (add_one(w, f + frac)) {
       *--w = '1';
       ++digits;
     }
@@ -471,17 +473,7 @@ std::size_t Pattern::format_plain_to(std::string_view value, char* out) const {
     char* w = buf + 1;
     for (int i = 0; i < digits; ++i) w[i] = whole[i];
     for (int i = 0; i < places; ++i) w[digits + i] = fraction[i];
-    char* c = w + digits + places;
-    bool carry = true;
-    while (carry && c > w) {
-      --c;
-      if (*c == '9') {
-        *c = '0';
-      } else {
-        ++*c;
-        carry = false;
-      }
-    }
+    const bool carry = add_one(w, w + digits + places);
     f = w + digits;
     known = places;
     if (carry) {
