@@ -1,6 +1,9 @@
 #!/bin/sh
 # Throughput and memory of the conversions, side by side with cat and peer tools.
-#   sh bench/run.sh BUILD_DIR
+#   sh bench/run.sh BUILD_DIR          everything
+#   sh bench/run.sh BUILD_DIR goals    only the speed-goal table
+# Every timed run starts after a sync, so the write-back of the previous run's output
+# (a few hundred MB of dirty pages) does not compete for the two cores with the next run.
 set -eu
 build=${1:-build}
 bin="$build/bin"
@@ -25,6 +28,85 @@ gen group "$data/group-256.txt" 256
 gen longlines "$data/longlines-256.txt" 256
 gen prose "$data/prose-200.txt" 200
 gen substline "$data/substline-100.txt" 100
+gen csv10 "$data/csv10-200.txt" 200
+spec="$data/reformat.asc"
+{
+  printf '10  j\t\t\r\n9  i\t\t\r\n8  h\t\t\r\n7  g\t\t\r\n'
+  printf '6  f\t\tMASK=([1][2][3]) [4][5][6]-[7][8][9][10]\r\n5  e\t\t#,##0.00\r\n'
+  printf '4  d\t\tAll Trim\r\n3  c\t\tLeft Trim\r\n2  b\t\tUpper Case\r\n1  a\t\tUpper Case\r\n'
+  for _ in $(seq 19); do printf '\t\t\r\n'; done
+} >"$spec"
+gen fixed "$data/fixed-200.txt" 200
+fx="$data/fixed"
+printf '1,8\r\n9,8,N\r\n17,8\r\n25,8,N\r\n33,8\r\n41,8,N\r\n49,8\r\n57,8,N\r\n65,8\r\n73,8,N\r\n' \
+  >"$fx-extract.txt"
+printf '8,L\r\n8,R\r\n8,L\r\n8,R\r\n8,L\r\n8,R\r\n8,L\r\n8,R\r\n8,L\r\n8,Z\r\n' >"$fx-layout.txt"
+# The fields in reverse order, numbers in 10 characters, texts in 8.
+printf '10,Z|73,8\r\n8,L|65,8\r\n10,R|57,8\r\n8,L|49,8\r\n10,R|41,8\r\n8,L|33,8\r\n' >"$fx-restr.txt"
+printf '10,R|25,8\r\n8,L|17,8\r\n10,R|9,8\r\n8,L|1,8\r\n' >>"$fx-restr.txt"
+# comma-to-fixed reads what fixed-to-comma makes of the fixed-width file.
+[ -s "$data/fixedcsv-200.txt" ] ||
+  "$cli" fixed-to-comma --quiet --spec "$fx-extract.txt" "$data/fixed-200.txt" "$data/fixedcsv-200.txt"
+
+# --- The speed goals, every job on its 200 MB input: wall time over cat's
+# on the same file in the same run, CPU time (user + system, which extra threads add to)
+# and peak memory, of the fastest of three runs.
+timed() {  # "wall user system peak-KB" of the command's fastest of three runs
+  bestline=""
+  for _ in 1 2 3; do
+    rm -f "$data/out"
+    sync
+    s=$(date +%s.%N)
+    /usr/bin/time -o "$data/time" -f '%U %S %M' "$@" >/dev/null 2>&1 || true
+    e=$(date +%s.%N)
+    line="$(echo "$e - $s" | bc -l) $(tail -1 "$data/time")"
+    if [ -z "$bestline" ] || [ "$(echo "${line%% *} < ${bestline%% *}" | bc -l)" = 1 ]; then
+      bestline=$line
+    fi
+  done
+  echo "$bestline"
+}
+goal_row() {  # goal (x cat), label, source, then the arguments before SOURCE DEST
+  goal=$1
+  label=$2
+  gsrc=$3
+  shift 3
+  cat "$gsrc" >/dev/null
+  c=$(timed sh -c "cat '$gsrc' > '$data/out'")
+  if [ "$1" = combine-files ]; then  # combine-files --into DEST SOURCE
+    j=$(timed "$cli" "$@" "$data/out" "$gsrc")
+  else
+    j=$(timed "$cli" "$@" "$gsrc" "$data/out")
+  fi
+  echo "$c $j $goal $label" | awk '{
+    ratio = $5 / ($1 > 0 ? $1 : 0.001); cpu = $6 + $7; mb = $8 / 1024
+    ok = (($9 == "-" || ratio <= $9) && mb < 8) ? "met" : "NOT met"
+    label = $10; for (i = 11; i <= NF; i++) label = label " " $i
+    printf "  %-28s %5.2f x cat  cpu %6.2f s  %6.1f MB  (goal <= %s x cat, < 8 MB: %s)\n",
+      label, ratio, cpu, mb, $9, ok }'
+}
+speed_goals() {
+  echo "Speed goals, fastest of 3 (wall time over cat's, CPU user+sys, peak memory):"
+  goal_row 2.0 "tab-to-comma" "$data/tsv-200.txt" tab-to-comma
+  goal_row 2.0 "misc-to-comma '|'" "$data/pipe-200.txt" misc-to-comma --delimiter '|'
+  goal_row 2.5 "comma-to-vertical" "$data/csv-200.txt" comma-to-vertical
+  goal_row 2.5 "vertical-to-comma" "$data/vertical-200.txt" vertical-to-comma
+  goal_row 2.5 "html-table" "$data/csv-200.txt" html-table
+  goal_row 2.0 "combine-records --records 3" "$data/lines-200.txt" combine-records --records 3
+  goal_row 2.5 "fixed-to-comma" "$data/fixed-200.txt" fixed-to-comma --spec "$fx-extract.txt"
+  goal_row 2.5 "comma-to-fixed" "$data/fixedcsv-200.txt" comma-to-fixed --spec "$fx-layout.txt"
+  goal_row 2.5 "fixed-restructure" "$data/fixed-200.txt" fixed-restructure --spec "$fx-restr.txt"
+  goal_row 2.0 "split --length 80" "$data/prose-200.txt" split --length 80
+  goal_row 2.0 "wrap --width 72" "$data/prose-200.txt" wrap --width 72
+  goal_row 2.0 "substitute --from ab --to X" "$data/prose-200.txt" substitute --from ab --to X
+  goal_row 5.0 "reformat --spec (10 rows)" "$data/csv10-200.txt" reformat --spec "$spec"
+  goal_row - "combine-files" "$data/tsv-200.txt" combine-files --into
+}
+if [ "${2:-}" = goals ]; then
+  speed_goals
+  rm -f "$data/out"
+  exit 0
+fi
 
 size=$(stat -c %s "$data/tsv-200.txt")
 
@@ -33,6 +115,7 @@ best() {
   bestt=""
   for _ in 1 2 3; do
     rm -f "$data/out"
+    sync
     s=$(date +%s.%N)
     "$@"
     e=$(date +%s.%N)
@@ -164,14 +247,6 @@ peer_row "paste -d, - - -" "$t_comb" "combine-records" paste3
 # --- Reformat: a spec file that reorders the ten fields (10 down to 1), upper-cases two,
 # trims two, gives one an amount pattern and one a mask. Miller does the same reorder and
 # case change.
-gen csv10 "$data/csv10-200.txt" 200
-spec="$data/reformat.asc"
-{
-  printf '10  j\t\t\r\n9  i\t\t\r\n8  h\t\t\r\n7  g\t\t\r\n'
-  printf '6  f\t\tMASK=([1][2][3]) [4][5][6]-[7][8][9][10]\r\n5  e\t\t#,##0.00\r\n'
-  printf '4  d\t\tAll Trim\r\n3  c\t\tLeft Trim\r\n2  b\t\tUpper Case\r\n1  a\t\tUpper Case\r\n'
-  for _ in $(seq 19); do printf '\t\t\r\n'; done
-} >"$spec"
 reformat_mlr() {
   mlr --icsv --ocsv --implicit-csv-header --headerless-csv-output \
     reorder -f 10,9,8,7,6,5,4,3,2,1 then put '$1 = toupper($1); $2 = toupper($2)' \
@@ -326,14 +401,6 @@ expect "output size" "$(stat -c %s "$data/out")" $((in_size - 5))
 rm -f "$data/out"
 
 # --- Fixed-width conversions: 80-character records of ten 8-character fields.
-gen fixed "$data/fixed-200.txt" 200
-fx="$data/fixed"
-printf '1,8\r\n9,8,N\r\n17,8\r\n25,8,N\r\n33,8\r\n41,8,N\r\n49,8\r\n57,8,N\r\n65,8\r\n73,8,N\r\n' \
-  >"$fx-extract.txt"
-printf '8,L\r\n8,R\r\n8,L\r\n8,R\r\n8,L\r\n8,R\r\n8,L\r\n8,R\r\n8,L\r\n8,Z\r\n' >"$fx-layout.txt"
-# The fields in reverse order, numbers in 10 characters, texts in 8.
-printf '10,Z|73,8\r\n8,L|65,8\r\n10,R|57,8\r\n8,L|49,8\r\n10,R|41,8\r\n8,L|33,8\r\n' >"$fx-restr.txt"
-printf '10,R|25,8\r\n8,L|17,8\r\n10,R|9,8\r\n8,L|1,8\r\n' >>"$fx-restr.txt"
 printf 'column,start,length\n' >"$fx-schema.csv"
 for i in 0 1 2 3 4 5 6 7 8 9; do printf 'f%s,%s,8\n' "$i" $((i * 8)) >>"$fx-schema.csv"; done
 fixed_awk() {
@@ -352,7 +419,6 @@ t_fixed=$t
 expect "output lines" "$(lines_of "$data/out")" "$in_lines"
 # Text fields keep their quotes: five pairs a record.
 expect "quotes" "$(count_of "$data/out" '"')" $((10 * in_lines))
-[ -s "$data/fixedcsv-200.txt" ] || cp "$data/out" "$data/fixedcsv-200.txt"
 peer_row "awk substr" "$t_fixed" "fixed-to-comma" fixed_awk
 if command -v in2csv >/dev/null 2>&1; then
   peer_row "in2csv -f fixed" "$t_fixed" "fixed-to-comma" fixed_in2csv
@@ -378,57 +444,8 @@ long_row "fixed-restructure" 256 "the 256 MB line" "about 1-2: the line + its bl
   fixed-restructure --spec "$fx-restr.txt" "$data/line-256.txt"
 rm -f "$data/out"
 
-# --- The speed goals, every job on its 200 MB input: wall time over cat's
-# on the same file in the same run, CPU time (user + system, which extra threads add to)
-# and peak memory, of the fastest of three runs.
-timed() {  # "wall user system peak-KB" of the command's fastest of three runs
-  bestline=""
-  for _ in 1 2 3; do
-    rm -f "$data/out"
-    s=$(date +%s.%N)
-    /usr/bin/time -o "$data/time" -f '%U %S %M' "$@" >/dev/null 2>&1 || true
-    e=$(date +%s.%N)
-    line="$(echo "$e - $s" | bc -l) $(tail -1 "$data/time")"
-    if [ -z "$bestline" ] || [ "$(echo "${line%% *} < ${bestline%% *}" | bc -l)" = 1 ]; then
-      bestline=$line
-    fi
-  done
-  echo "$bestline"
-}
-goal_row() {  # goal (x cat), label, source, then the arguments before SOURCE DEST
-  goal=$1
-  label=$2
-  gsrc=$3
-  shift 3
-  cat "$gsrc" >/dev/null
-  c=$(timed sh -c "cat '$gsrc' > '$data/out'")
-  if [ "$1" = combine-files ]; then  # combine-files --into DEST SOURCE
-    j=$(timed "$cli" "$@" "$data/out" "$gsrc")
-  else
-    j=$(timed "$cli" "$@" "$gsrc" "$data/out")
-  fi
-  echo "$c $j $goal $label" | awk '{
-    ratio = $5 / ($1 > 0 ? $1 : 0.001); cpu = $6 + $7; mb = $8 / 1024
-    ok = (($9 == "-" || ratio <= $9) && mb < 8) ? "met" : "NOT met"
-    label = $10; for (i = 11; i <= NF; i++) label = label " " $i
-    printf "  %-28s %5.2f x cat  cpu %6.2f s  %6.1f MB  (goal <= %s x cat, < 8 MB: %s)\n",
-      label, ratio, cpu, mb, $9, ok }'
-}
-echo "Speed goals, fastest of 3 (wall time over cat's, CPU user+sys, peak memory):"
-goal_row 2.0 "tab-to-comma" "$data/tsv-200.txt" tab-to-comma
-goal_row 2.0 "misc-to-comma '|'" "$data/pipe-200.txt" misc-to-comma --delimiter '|'
-goal_row 2.5 "comma-to-vertical" "$data/csv-200.txt" comma-to-vertical
-goal_row 2.5 "vertical-to-comma" "$data/vertical-200.txt" vertical-to-comma
-goal_row 2.5 "html-table" "$data/csv-200.txt" html-table
-goal_row 2.0 "combine-records --records 3" "$data/lines-200.txt" combine-records --records 3
-goal_row 2.5 "fixed-to-comma" "$data/fixed-200.txt" fixed-to-comma --spec "$fx-extract.txt"
-goal_row 2.5 "comma-to-fixed" "$data/fixedcsv-200.txt" comma-to-fixed --spec "$fx-layout.txt"
-goal_row 2.5 "fixed-restructure" "$data/fixed-200.txt" fixed-restructure --spec "$fx-restr.txt"
-goal_row 2.0 "split --length 80" "$data/prose-200.txt" split --length 80
-goal_row 2.0 "wrap --width 72" "$data/prose-200.txt" wrap --width 72
-goal_row 2.0 "substitute --from ab --to X" "$data/prose-200.txt" substitute --from ab --to X
-goal_row 5.0 "reformat --spec (10 rows)" "$data/csv10-200.txt" reformat --spec "$spec"
-goal_row - "combine-files" "$data/tsv-200.txt" combine-files --into
+
+speed_goals
 
 # --- The progress display: tab-to-comma on the 200 MB file under a pseudo-terminal
 # (script(1)), DEST a file, with --quiet (no display) and with --progress. Both runs

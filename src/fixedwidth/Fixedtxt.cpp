@@ -245,7 +245,7 @@ void Fixedtxt::load_file(const QString& path) {
   // A file that cannot be read changes nothing and says nothing.
   if (doc.end != LoadEnd::Loaded) return;
   lf_breaks_ =
-      lf_only(std::string_view(doc.bytes).substr(0, std::size_t{LineReader::kDefaultBlock}));
+      lf_only(std::string_view(doc.bytes).substr(0, std::size_t{LineReader::kLineEndProbe}));
   const std::u16string text = document_text(doc.bytes, lf_breaks_);
   text_->setPlainText(QString::fromUtf16(text.data(), qsizetype(text.size())));
   mark_unchanged();

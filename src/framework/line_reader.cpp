@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
@@ -73,7 +74,7 @@ bool lf_only(std::string_view first_block) {
 bool is_lf_file(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  std::vector<char> block(LineReader::kDefaultBlock);
+  std::vector<char> block(LineReader::kLineEndProbe);
   ssize_t n = 0;
   do {
     n = ::read(fd, block.data(), block.size());
@@ -221,8 +222,8 @@ bool LineReader::at_end() {
   if (begin_ < end_) return false;
   if (!fill()) return true;
   if (!decided_) {
-    // Auto: the first block read decides.
-    lf_ = lf_only(std::string_view(buf_.data() + begin_, end_ - begin_));
+    // Auto: the start of the first block read decides.
+    lf_ = lf_only(std::string_view(buf_.data() + begin_, std::min(end_ - begin_, kLineEndProbe)));
     decided_ = true;
   }
   return false;

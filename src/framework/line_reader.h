@@ -72,7 +72,12 @@ enum class LineEnds { Crlf, Lf, Auto };
 
 class LineReader final : public LineSource {
  public:
-  static constexpr std::size_t kDefaultBlock = std::size_t{128} << 10;
+  // 1 MB: every block crosses between the read-ahead thread and the run, and on a
+  // two-core machine each crossing costs a wake-up; at 128 KB those wake-ups took a
+  // third of tab-to-comma's wall time.
+  static constexpr std::size_t kDefaultBlock = std::size_t{1} << 20;
+  // How much of a file's start decides whether it is an LF file (LineEnds::Auto).
+  static constexpr std::size_t kLineEndProbe = std::size_t{128} << 10;
   // At least this many bytes after the end of every line given are readable (their
   // values are unspecified), so a method may load whole vectors past it.
   static constexpr std::size_t kReadSlack = 64;

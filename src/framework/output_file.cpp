@@ -20,21 +20,22 @@ namespace textmill {
 namespace {
 
 // Writes `size` bytes at `data` whole. When a write fails part-way in a regular file,
-// the file is cut back to where the block began, so it never ends inside a line.
+// the file is cut back to where the block began (its size less what this block wrote),
+// so it never ends inside a line.
 std::optional<IoError> write_block(int fd, bool regular, const std::string& name, const char* data,
                                    std::size_t size) {
-  off_t start = -1;
-  if (regular) {
-    struct stat st {};
-    if (::fstat(fd, &st) == 0) start = st.st_size;
-  }
   std::size_t done = 0;
   while (done < size) {
     ssize_t w = ::write(fd, data + done, size - done);
     if (w < 0 && errno == EINTR) continue;
     if (w <= 0) {
       IoError e = make_io_error(name, w < 0 ? errno : EIO);
-      if (done > 0 && start >= 0 && ::ftruncate(fd, start) != 0) e = make_io_error(name, errno);
+      struct stat st {};
+      if (done > 0 && regular && ::fstat(fd, &st) == 0 &&
+          static_cast<std::uint64_t>(st.st_size) >= done &&
+          ::ftruncate(fd, st.st_size - static_cast<off_t>(done)) != 0) {
+        e = make_io_error(name, errno);
+      }
       return e;
     }
     done += static_cast<std::size_t>(w);

@@ -33,7 +33,9 @@ namespace textmill {
 
 class OutputFile {
  public:
-  static constexpr std::size_t kDefaultBuffer = std::size_t{256} << 10;
+  // 1 MB, for the same reason as the reader's block: fewer hand-overs to the writer
+  // thread, each a wake-up on the other core.
+  static constexpr std::size_t kDefaultBuffer = std::size_t{1} << 20;
 
   explicit OutputFile(std::size_t buffer = kDefaultBuffer);
   ~OutputFile();

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/output_file.h"
 #include "framework/program_values.h"
 #include "test_support.h"
 
@@ -291,7 +292,7 @@ TEST(CliTabToComma, InterruptKeepsTheRecordsSoFar) {
   // open; the write end is kept open, so the CLI then waits for more.
   std::string lines;
   std::string want;
-  for (int i = 0; want.size() < (std::size_t{600} << 10); ++i) {
+  for (int i = 0; want.size() < OutputFile::kDefaultBuffer * 3 / 2; ++i) {
     lines += "r" + std::to_string(i) + "\tx\r\n";
     want += "\"r" + std::to_string(i) + "\",\"x\"\r\n";
   }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "fault/fault_support.h"
+#include "framework/line_reader.h"
+#include "framework/output_file.h"
 #include "framework/run.h"
 #include "test_support.h"
 
@@ -41,8 +44,9 @@ class FaultInjection : public ::testing::TestWithParam<Method> {
  protected:
   static void SetUpTestSuite() {
     dir_ = new TempDir;
-    // About 1.3 MB: several of the destination's buffers and of the reader's blocks.
-    write_file(dir_->file("source.txt"), test::source_text(std::size_t{1300} << 10));
+    // Several of the destination's buffers and of the reader's blocks.
+    const std::size_t block = std::max(LineReader::kDefaultBlock, OutputFile::kDefaultBuffer);
+    write_file(dir_->file("source.txt"), test::source_text(4 * block + block / 4));
   }
   static void TearDownTestSuite() {
     delete dir_;
