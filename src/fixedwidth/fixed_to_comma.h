@@ -27,7 +27,8 @@ namespace textmill {
 struct FieldCut {
   std::size_t begin = 0;
   std::size_t length = 0;
-  bool numeric = false;
+  std::size_t quote = 1;    // 1 for a text field, between quotes; 0 for a numeric one
+  unsigned short_mask = 0;  // for a length of up to 16: its bits, (1 << length) - 1
 };
 
 class FixedToComma final : public LineMethod {
@@ -39,6 +40,7 @@ class FixedToComma final : public LineMethod {
  private:
   std::vector<FieldCut> cuts_;
   std::size_t total_length_ = 0;
+  std::size_t short_reach_ = 0;  // see short_reach()
 };
 
 }  // namespace textmill

@@ -45,6 +45,10 @@ TEST(FixedToComma, CutsTrimsAndQuotes) {
        {{2, 30, false}},
        "\"" + std::string(30, 'y') + "\""},
       {"length beyond any line", "abc", {{2, 1000000000000000, false}}, "\"bc\""},
+      {"a line holding every field: 16-byte fields, one all blanks",
+       "  0123456789ab  " + std::string(16, ' ') + "x",
+       {{1, 16, false}, {17, 16, true}, {33, 1, false}, {3, 1, true}},
+       "\"0123456789ab\",,\"x\",0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
