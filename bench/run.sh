@@ -50,10 +50,10 @@ printf '10,R|25,8\r\n8,L|17,8\r\n10,R|9,8\r\n8,L|1,8\r\n' >>"$fx-restr.txt"
 
 # --- The speed goals, every job on its 200 MB input: wall time over cat's
 # on the same file in the same run, CPU time (user + system, which extra threads add to)
-# and peak memory, of the fastest of three runs.
-timed() {  # "wall user system peak-KB" of the command's fastest of three runs
+# and peak memory, of the fastest of five runs (the goals sit near the noise of a two-core machine).
+timed() {  # "wall user system peak-KB" of the command's fastest of five runs
   bestline=""
-  for _ in 1 2 3; do
+  for _ in 1 2 3 4 5; do
     rm -f "$data/out"
     sync
     s=$(date +%s.%N)
@@ -86,7 +86,7 @@ goal_row() {  # goal (x cat), label, source, then the arguments before SOURCE DE
       label, ratio, cpu, mb, $9, ok }'
 }
 speed_goals() {
-  echo "Speed goals, fastest of 3 (wall time over cat's, CPU user+sys, peak memory):"
+  echo "Speed goals, fastest of 5 (wall time over cat's, CPU user+sys, peak memory):"
   goal_row 2.0 "tab-to-comma" "$data/tsv-200.txt" tab-to-comma
   goal_row 2.0 "misc-to-comma '|'" "$data/pipe-200.txt" misc-to-comma --delimiter '|'
   goal_row 2.5 "comma-to-vertical" "$data/csv-200.txt" comma-to-vertical
