@@ -50,7 +50,8 @@ printf '10,R|25,8\r\n8,L|17,8\r\n10,R|9,8\r\n8,L|1,8\r\n' >>"$fx-restr.txt"
 
 # --- The speed goals, every job on its 200 MB input: wall time over cat's
 # on the same file in the same run, CPU time (user + system, which extra threads add to)
-# and peak memory, of the fastest of five runs (the goals sit near the noise of a two-core machine).
+# and peak memory, of the fastest of five runs (the goals sit within the run-to-run noise
+# of a two-core machine).
 timed() {  # "wall user system peak-KB" of the command's fastest of five runs
   bestline=""
   for _ in 1 2 3 4 5; do
