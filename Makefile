@@ -8,7 +8,7 @@ SCALAR_BUILD ?= build-scalar
 JOBS       ?= $(shell nproc)
 CMAKE_GEN   = cmake -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps deps-run build run test test-fast test-scalar asan tsan package package-test bench fuzz \
+.PHONY: deps deps-run build run test test-fast test-scalar asan tsan package package-test bench bench-goals fuzz \
 	screenshots format clean
 
 # Everything the tests, sanitizers, packaging checks and screenshots need as well.
@@ -66,6 +66,9 @@ test: test-fast test-scalar asan tsan package-test
 
 bench: build
 	@sh bench/run.sh $(BUILD)
+
+bench-goals: build
+	@sh bench/run.sh $(BUILD) goals
 
 fuzz: deps
 	@CXX=clang++ cmake -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEXTMILL_FUZZ=ON \
