@@ -31,24 +31,22 @@ inline void copy_short(char* out, const char* in, std::size_t n) {
   for (std::size_t i = 0; i < n; i += 16) scan::copy16(out + i, in + i);
 }
 
-// Joins the next `n` lines of `lines` in place at `room` (kFastGroup bytes); the
-// length, or nothing when the block ends first or the line would be too long.
-std::optional<std::size_t> join_from_buffer(LineCursor& cursor, std::uint64_t n, char* room) {
-  // A copy of the cursor, which the compiler keeps in registers: the stores into `room`
+// Joins the next `n` lines of `cursor` at `o`, ending before `end`: where the record
+// ends, or nothing when the block ends first or the record would reach past `end`.
+char* join_from_buffer(LineCursor& cursor, std::uint64_t n, char* o, const char* end) {
+  // A copy of the cursor, which the compiler keeps in registers: the stores through `o`
   // could otherwise change it, and it would be stored and loaded again for every line.
   LineCursor lines = cursor;
-  char* o = room;
   std::string_view line;
   for (std::uint64_t i = 0; i < n; ++i) {
-    if (!lines.next(line)) return std::nullopt;
-    const std::size_t at = static_cast<std::size_t>(o - room);
-    if (at + line.size() + 1 > kFastGroup) return std::nullopt;
+    if (!lines.next(line)) return nullptr;
+    if (end - o <= static_cast<std::ptrdiff_t>(line.size())) return nullptr;  // o may be past end
     if (i > 0) *o++ = ',';
     copy_short(o, line.data(), line.size());
     o += line.size();
   }
   cursor = lines;
-  return static_cast<std::size_t>(o - room);
+  return o;
 }
 
 }  // namespace
@@ -68,6 +66,15 @@ RunResult run_combine_records(LineReader& source, OutputFile& dest,
     if (lines) source.take(lines->used(), lines->lines());
     lines.reset();
   };
+  // The joined records go many to one room of the writer's, which saves two calls per
+  // record: each is ended by CR LF here, the room by finish_line() (which writes the last
+  // CR LF again). `room` is null when none is open, `at` is where the next record goes.
+  char* room = nullptr;
+  char* at = nullptr;
+  auto close_room = [&] {
+    if (room != nullptr) dest.finish_line(static_cast<std::size_t>(at - room) - 2);
+    room = nullptr;
+  };
   bool more = true;
   while (more) {
     std::uint64_t n = group_size();
@@ -77,22 +84,29 @@ RunResult run_combine_records(LineReader& source, OutputFile& dest,
       block = source.buffered_lines();
       if (!block.empty()) lines.emplace(block);
     }
-    std::optional<std::size_t> joined;
-    if (lines) {
-      const std::size_t start = lines->used();
-      const std::uint64_t start_lines = lines->lines();
-      joined = join_from_buffer(*lines, n, dest.line_space(kFastGroup));
-      if (joined) {
-        dest.finish_line(*joined);
+    bool joined = false;
+    while (lines) {
+      const bool fresh = room == nullptr;
+      if (fresh) room = at = dest.line_space(kFastGroup);
+      if (char* end = join_from_buffer(*lines, n, at, room + kFastGroup)) {
+        end[0] = '\r';
+        end[1] = '\n';
+        at = end + 2;
+        joined = true;
         if (lines->used() == block.size()) give_back();
-      } else {
-        source.take(start, start_lines);
-        lines.reset();
+        break;
       }
+      if (!fresh) {
+        close_room();  // full, or the block ends inside the group: tried once more alone
+        continue;
+      }
+      room = nullptr;  // nothing written into it
+      give_back();
     }
     if (joined) {
       result.lines += n;
     } else {
+      close_room();
       out.clear();
       for (std::uint64_t i = 0; i < n; ++i) {
         if (!source.read_line(line)) {
@@ -124,6 +138,7 @@ RunResult run_combine_records(LineReader& source, OutputFile& dest,
     result.end = boundary_test(host);
     if (result.end != RunEnd::Exhausted) break;
   }
+  close_room();
   give_back();
   end_run(source, dest, result);
   return result;
