@@ -25,10 +25,11 @@ namespace {
 // Groups whose joined line is longer than this take the plain path.
 constexpr std::size_t kFastGroup = std::size_t{16} << 10;
 
-// Copies `n` bytes sixteen at a time: up to 15 bytes are read and written past the ends
-// (the reader's and the writer's slack).
+// Copies `n` bytes sixteen at a time, the first sixteen whatever `n`: up to 16 bytes are
+// read and written past the ends (the reader's and the writer's slack).
 inline void copy_short(char* out, const char* in, std::size_t n) {
-  for (std::size_t i = 0; i < n; i += 16) scan::copy16(out + i, in + i);
+  scan::copy16(out, in);
+  for (std::size_t i = 16; i < n; i += 16) scan::copy16(out + i, in + i);
 }
 
 // Joins the next `n` lines of `cursor` at `o`, ending before `end`: where the record
@@ -75,8 +76,7 @@ RunResult run_combine_records(LineReader& source, OutputFile& dest,
     if (room != nullptr) dest.finish_line(static_cast<std::size_t>(at - room) - 2);
     room = nullptr;
   };
-  bool more = true;
-  while (more) {
+  for (;;) {
     std::uint64_t n = group_size();
     if (n < 1) n = 1;
     bool complete = true;
@@ -85,9 +85,13 @@ RunResult run_combine_records(LineReader& source, OutputFile& dest,
       if (!block.empty()) lines.emplace(block);
     }
     bool joined = false;
+    bool opened = false;  // a room was asked for
     while (lines) {
       const bool fresh = room == nullptr;
-      if (fresh) room = at = dest.line_space(kFastGroup);
+      if (fresh) {
+        room = at = dest.line_space(kFastGroup);
+        opened = true;
+      }
       if (char* end = join_from_buffer(*lines, n, at, room + kFastGroup)) {
         end[0] = '\r';
         end[1] = '\n';
@@ -104,37 +108,41 @@ RunResult run_combine_records(LineReader& source, OutputFile& dest,
       give_back();
     }
     if (joined) {
+      // The common case, with no more tests than it needs. A failed write comes to light
+      // in the call that hands the writer a buffer, the one asking for a room (a failure
+      // of the writer thread's is seen there too, a room later at most).
       result.lines += n;
-    } else {
-      close_room();
-      out.clear();
-      for (std::uint64_t i = 0; i < n; ++i) {
-        if (!source.read_line(line)) {
-          complete = false;
-          break;
-        }
-        ++result.lines;
-        if (out.size() + 1 + line.size() > source.max_record()) {
-          source.fail(make_limit_error(
-              source.name(), "The record joined up to line " + std::to_string(result.lines),
-              source.max_record()));
-          complete = false;
-          break;
-        }
-        if (i > 0) out += ',';
-        out += line;
-      }
-      if (!complete) {
-        more = false;
-        // A failed read ends the run at once; the source's end writes what was gathered.
-        if (source.error() || source.interrupted()) break;
-      }
-      dest.write_line(out);
+      ++result.records;
+      host.progress(result.records);
+      if (opened && dest.failed()) break;
+      result.end = boundary_test(host);
+      if (result.end != RunEnd::Exhausted) break;
+      continue;
     }
+    close_room();
+    out.clear();
+    for (std::uint64_t i = 0; i < n; ++i) {
+      if (!source.read_line(line)) {
+        complete = false;
+        break;
+      }
+      ++result.lines;
+      if (out.size() + 1 + line.size() > source.max_record()) {
+        source.fail(make_limit_error(source.name(),
+                                     "The record joined up to line " + std::to_string(result.lines),
+                                     source.max_record()));
+        complete = false;
+        break;
+      }
+      if (i > 0) out += ',';
+      out += line;
+    }
+    // A failed read ends the run at once; the source's end writes what was gathered.
+    if (!complete && (source.error() || source.interrupted())) break;
+    dest.write_line(out);
     if (complete) ++result.records;
     host.progress(result.records);
-    if (dest.failed()) break;
-    if (!more) break;
+    if (dest.failed() || !complete) break;
     result.end = boundary_test(host);
     if (result.end != RunEnd::Exhausted) break;
   }
