@@ -1,5 +1,6 @@
 #include "delimited/combine_records.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -32,12 +33,10 @@ inline void copy_short(char* out, const char* in, std::size_t n) {
   for (std::size_t i = 16; i < n; i += 16) scan::copy16(out + i, in + i);
 }
 
-// Joins the next `n` lines of `cursor` at `o`, ending before `end`: where the record
-// ends, or nothing when the block ends first or the record would reach past `end`.
-char* join_from_buffer(LineCursor& cursor, std::uint64_t n, char* o, const char* end) {
-  // A copy of the cursor, which the compiler keeps in registers: the stores through `o`
-  // could otherwise change it, and it would be stored and loaded again for every line.
-  LineCursor lines = cursor;
+// Joins the next `n` lines of `lines` at `o`, ending before `end`: where the record
+// ends, or nothing when the block ends first or the record would reach past `end` (the
+// cursor is then somewhere inside the group).
+char* join_from_buffer(LineCursor& lines, std::uint64_t n, char* o, const char* end) {
   std::string_view line;
   for (std::uint64_t i = 0; i < n; ++i) {
     if (!lines.next(line)) return nullptr;
@@ -46,7 +45,6 @@ char* join_from_buffer(LineCursor& cursor, std::uint64_t n, char* o, const char*
     copy_short(o, line.data(), line.size());
     o += line.size();
   }
-  cursor = lines;
   return o;
 }
 
@@ -57,70 +55,61 @@ RunResult run_combine_records(LineReader& source, OutputFile& dest,
   RunResult result;
   dest.set_stop_at_failure(true);  // the run ends at its first failure
   watch_long_lines(source, host, [&result] { return result.records; });
+  auto next_size = [&group_size] { return std::max(group_size(), std::uint64_t{1}); };
+  std::uint64_t n = next_size();  // the size of the group to be read next
   std::string out;
   std::string_view line;
-  // Short groups are joined straight from the reader's buffer into the writer's; a group
-  // that does not fit there is read again line by line from its first line.
-  std::string_view block;
-  std::optional<LineCursor> lines;
-  auto give_back = [&] {
-    if (lines) source.take(lines->used(), lines->lines());
-    lines.reset();
-  };
-  // The joined records go many to one room of the writer's, which saves two calls per
-  // record: each is ended by CR LF here, the room by finish_line() (which writes the last
-  // CR LF again). `room` is null when none is open, `at` is where the next record goes.
-  char* room = nullptr;
-  char* at = nullptr;
-  auto close_room = [&] {
-    if (room != nullptr) dest.finish_line(static_cast<std::size_t>(at - room) - 2);
-    room = nullptr;
-  };
   for (;;) {
-    std::uint64_t n = group_size();
-    if (n < 1) n = 1;
-    bool complete = true;
-    if (!lines) {
-      block = source.buffered_lines();
-      if (!block.empty()) lines.emplace(block);
-    }
+    // Short groups are joined straight from the reader's buffer into the writer's, many
+    // records to one room: each is ended by CR LF here, the room by finish_line() (which
+    // writes the last CR LF again). The cursor is a local of this loop, which the stores
+    // into the room cannot change, so the compiler keeps it in registers. A group that
+    // does not fit in the room, or goes past the buffered lines, is given back to the
+    // source from its first line; it is tried again in a new room, or, when it does not
+    // fit there either, read line by line.
     bool joined = false;
-    bool opened = false;  // a room was asked for
-    while (lines) {
-      const bool fresh = room == nullptr;
-      if (fresh) {
-        room = at = dest.line_space(kFastGroup);
-        opened = true;
-      }
-      if (char* end = join_from_buffer(*lines, n, at, room + kFastGroup)) {
+    if (const std::string_view block = source.buffered_lines(); !block.empty()) {
+      LineCursor lines(block);
+      char* const room = dest.line_space(kFastGroup);
+      // A failed write comes to light in the call that hands the writer a buffer, this one
+      // (a failure of the writer thread's is seen here too, a room later at most).
+      const bool failed = dest.failed();
+      char* at = room;
+      bool ended = false;  // the run ends after this room
+      for (;;) {
+        const std::size_t start = lines.used();
+        const std::uint64_t start_lines = lines.lines();
+        char* const end = join_from_buffer(lines, n, at, room + kFastGroup);
+        if (end == nullptr) {
+          source.take(start, start_lines);
+          break;
+        }
         end[0] = '\r';
         end[1] = '\n';
         at = end + 2;
         joined = true;
-        if (lines->used() == block.size()) give_back();
-        break;
+        result.lines += n;
+        ++result.records;
+        host.progress(result.records);
+        if (!failed) result.end = boundary_test(host);
+        if (failed || result.end != RunEnd::Exhausted) {
+          source.take(lines.used(), lines.lines());
+          ended = true;
+          break;
+        }
+        n = next_size();
+        if (lines.used() == block.size()) {
+          source.take(lines.used(), lines.lines());
+          break;
+        }
       }
-      if (!fresh) {
-        close_room();  // full, or the block ends inside the group: tried once more alone
-        continue;
-      }
-      room = nullptr;  // nothing written into it
-      give_back();
+      if (joined) dest.finish_line(static_cast<std::size_t>(at - room) - 2);
+      if (ended) break;
+      if (joined) continue;
     }
-    if (joined) {
-      // The common case, with no more tests than it needs. A failed write comes to light
-      // in the call that hands the writer a buffer, the one asking for a room (a failure
-      // of the writer thread's is seen there too, a room later at most).
-      result.lines += n;
-      ++result.records;
-      host.progress(result.records);
-      if (opened && dest.failed()) break;
-      result.end = boundary_test(host);
-      if (result.end != RunEnd::Exhausted) break;
-      continue;
-    }
-    close_room();
+    // The plain path.
     out.clear();
+    bool complete = true;
     for (std::uint64_t i = 0; i < n; ++i) {
       if (!source.read_line(line)) {
         complete = false;
@@ -145,9 +134,8 @@ RunResult run_combine_records(LineReader& source, OutputFile& dest,
     if (dest.failed() || !complete) break;
     result.end = boundary_test(host);
     if (result.end != RunEnd::Exhausted) break;
+    n = next_size();
   }
-  close_room();
-  give_back();
   end_run(source, dest, result);
   return result;
 }
