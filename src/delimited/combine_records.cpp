@@ -37,11 +37,16 @@ inline void copy_short(char* out, const char* in, std::size_t n) {
 // ends, or nothing when the block ends first or the record would reach past `end` (the
 // cursor is then somewhere inside the group).
 char* join_from_buffer(LineCursor& lines, std::uint64_t n, char* o, const char* end) {
+  // The first line outside the loop, which then writes every comma without a test.
   std::string_view line;
-  for (std::uint64_t i = 0; i < n; ++i) {
+  if (!lines.next(line)) return nullptr;
+  if (end - o <= static_cast<std::ptrdiff_t>(line.size())) return nullptr;  // o may be past end
+  copy_short(o, line.data(), line.size());
+  o += line.size();
+  for (std::uint64_t i = 1; i < n; ++i) {
     if (!lines.next(line)) return nullptr;
-    if (end - o <= static_cast<std::ptrdiff_t>(line.size())) return nullptr;  // o may be past end
-    if (i > 0) *o++ = ',';
+    if (end - o <= static_cast<std::ptrdiff_t>(line.size())) return nullptr;
+    *o++ = ',';
     copy_short(o, line.data(), line.size());
     o += line.size();
   }
