@@ -137,7 +137,7 @@ TEST(CombineRecords, RecordsOfEveryLengthFromTheBuffer) {
       const RunResult r = run_combine_records(
           f.src, f.dst, [&] { return size; }, host);
       EXPECT_EQ(r.records, count / size);
-      ASSERT_EQ(f.out(), expected);
+      ASSERT_TRUE(f.out() == expected);  // no diff of 150 KB on failure
     }
   }
 }
