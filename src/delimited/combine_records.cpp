@@ -1,5 +1,6 @@
 #include "delimited/combine_records.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -25,30 +26,31 @@ namespace {
 // Groups whose joined line is longer than this take the plain path.
 constexpr std::size_t kFastGroup = std::size_t{16} << 10;
 
-// Copies `n` bytes sixteen at a time: up to 15 bytes are read and written past the ends
-// (the reader's and the writer's slack).
+// Copies `n` bytes sixteen at a time, the first sixteen whatever `n`: up to 16 bytes are
+// read and written past the ends (the reader's and the writer's slack).
 inline void copy_short(char* out, const char* in, std::size_t n) {
-  for (std::size_t i = 0; i < n; i += 16) scan::copy16(out + i, in + i);
+  scan::copy16(out, in);
+  for (std::size_t i = 16; i < n; i += 16) scan::copy16(out + i, in + i);
 }
 
-// Joins the next `n` lines of `lines` in place at `room` (kFastGroup bytes); the
-// length, or nothing when the block ends first or the line would be too long.
-std::optional<std::size_t> join_from_buffer(LineCursor& cursor, std::uint64_t n, char* room) {
-  // A copy of the cursor, which the compiler keeps in registers: the stores into `room`
-  // could otherwise change it, and it would be stored and loaded again for every line.
-  LineCursor lines = cursor;
-  char* o = room;
+// Joins the next `n` lines of `lines` at `o`, ending before `end`: where the record
+// ends, or nothing when the block ends first or the record would reach past `end` (the
+// cursor is then somewhere inside the group).
+char* join_from_buffer(LineCursor& lines, std::uint64_t n, char* o, const char* end) {
+  // The first line outside the loop, which then writes every comma without a test.
   std::string_view line;
-  for (std::uint64_t i = 0; i < n; ++i) {
-    if (!lines.next(line)) return std::nullopt;
-    const std::size_t at = static_cast<std::size_t>(o - room);
-    if (at + line.size() + 1 > kFastGroup) return std::nullopt;
-    if (i > 0) *o++ = ',';
+  if (!lines.next(line)) return nullptr;
+  if (end - o <= static_cast<std::ptrdiff_t>(line.size())) return nullptr;  // o may be past end
+  copy_short(o, line.data(), line.size());
+  o += line.size();
+  for (std::uint64_t i = 1; i < n; ++i) {
+    if (!lines.next(line)) return nullptr;
+    if (end - o <= static_cast<std::ptrdiff_t>(line.size())) return nullptr;
+    *o++ = ',';
     copy_short(o, line.data(), line.size());
     o += line.size();
   }
-  cursor = lines;
-  return static_cast<std::size_t>(o - room);
+  return o;
 }
 
 }  // namespace
@@ -58,73 +60,87 @@ RunResult run_combine_records(LineReader& source, OutputFile& dest,
   RunResult result;
   dest.set_stop_at_failure(true);  // the run ends at its first failure
   watch_long_lines(source, host, [&result] { return result.records; });
+  auto next_size = [&group_size] { return std::max(group_size(), std::uint64_t{1}); };
+  std::uint64_t n = next_size();  // the size of the group to be read next
   std::string out;
   std::string_view line;
-  // Short groups are joined straight from the reader's buffer into the writer's; a group
-  // that does not fit there is read again line by line from its first line.
-  std::string_view block;
-  std::optional<LineCursor> lines;
-  auto give_back = [&] {
-    if (lines) source.take(lines->used(), lines->lines());
-    lines.reset();
-  };
-  bool more = true;
-  while (more) {
-    std::uint64_t n = group_size();
-    if (n < 1) n = 1;
+  for (;;) {
+    // Short groups are joined straight from the reader's buffer into the writer's, many
+    // records to one room: each is ended by CR LF here, the room by finish_line() (which
+    // writes the last CR LF again). The cursor is a local of this loop, which the stores
+    // into the room cannot change, so the compiler keeps it in registers. A group that
+    // does not fit in the room, or goes past the buffered lines, is given back to the
+    // source from its first line; it is tried again in a new room, or, when it does not
+    // fit there either, read line by line.
+    bool joined = false;
+    if (const std::string_view block = source.buffered_lines(); !block.empty()) {
+      LineCursor lines(block);
+      char* const room = dest.line_space(kFastGroup);
+      // A failed write comes to light in the call that hands the writer a buffer, this one
+      // (a failure of the writer thread's is seen here too, a room later at most).
+      const bool failed = dest.failed();
+      char* at = room;
+      bool ended = false;  // the run ends after this room
+      for (;;) {
+        const std::size_t start = lines.used();
+        const std::uint64_t start_lines = lines.lines();
+        char* const end = join_from_buffer(lines, n, at, room + kFastGroup);
+        if (end == nullptr) {
+          source.take(start, start_lines);
+          break;
+        }
+        end[0] = '\r';
+        end[1] = '\n';
+        at = end + 2;
+        joined = true;
+        result.lines += n;
+        ++result.records;
+        host.progress(result.records);
+        if (!failed) result.end = boundary_test(host);
+        if (failed || result.end != RunEnd::Exhausted) {
+          source.take(lines.used(), lines.lines());
+          ended = true;
+          break;
+        }
+        n = next_size();
+        if (lines.used() == block.size()) {
+          source.take(lines.used(), lines.lines());
+          break;
+        }
+      }
+      if (joined) dest.finish_line(static_cast<std::size_t>(at - room) - 2);
+      if (ended) break;
+      if (joined) continue;
+    }
+    // The plain path.
+    out.clear();
     bool complete = true;
-    if (!lines) {
-      block = source.buffered_lines();
-      if (!block.empty()) lines.emplace(block);
-    }
-    std::optional<std::size_t> joined;
-    if (lines) {
-      const std::size_t start = lines->used();
-      const std::uint64_t start_lines = lines->lines();
-      joined = join_from_buffer(*lines, n, dest.line_space(kFastGroup));
-      if (joined) {
-        dest.finish_line(*joined);
-        if (lines->used() == block.size()) give_back();
-      } else {
-        source.take(start, start_lines);
-        lines.reset();
+    for (std::uint64_t i = 0; i < n; ++i) {
+      if (!source.read_line(line)) {
+        complete = false;
+        break;
       }
-    }
-    if (joined) {
-      result.lines += n;
-    } else {
-      out.clear();
-      for (std::uint64_t i = 0; i < n; ++i) {
-        if (!source.read_line(line)) {
-          complete = false;
-          break;
-        }
-        ++result.lines;
-        if (out.size() + 1 + line.size() > source.max_record()) {
-          source.fail(make_limit_error(
-              source.name(), "The record joined up to line " + std::to_string(result.lines),
-              source.max_record()));
-          complete = false;
-          break;
-        }
-        if (i > 0) out += ',';
-        out += line;
+      ++result.lines;
+      if (out.size() + 1 + line.size() > source.max_record()) {
+        source.fail(make_limit_error(source.name(),
+                                     "The record joined up to line " + std::to_string(result.lines),
+                                     source.max_record()));
+        complete = false;
+        break;
       }
-      if (!complete) {
-        more = false;
-        // A failed read ends the run at once; the source's end writes what was gathered.
-        if (source.error() || source.interrupted()) break;
-      }
-      dest.write_line(out);
+      if (i > 0) out += ',';
+      out += line;
     }
+    // A failed read ends the run at once; the source's end writes what was gathered.
+    if (!complete && (source.error() || source.interrupted())) break;
+    dest.write_line(out);
     if (complete) ++result.records;
     host.progress(result.records);
-    if (dest.failed()) break;
-    if (!more) break;
+    if (dest.failed() || !complete) break;
     result.end = boundary_test(host);
     if (result.end != RunEnd::Exhausted) break;
+    n = next_size();
   }
-  give_back();
   end_run(source, dest, result);
   return result;
 }

@@ -14,6 +14,9 @@ namespace textmill {
 
 class VerticalToComma final : public LineMethod {
  public:
+  VerticalToComma() = default;
+  VerticalToComma(const VerticalToComma&) = delete;  // it points into itself
+  VerticalToComma& operator=(const VerticalToComma&) = delete;
   void line(std::string_view text, LineReader& source, RecordSink& out) override;
   [[nodiscard]] bool uses_source() const override { return false; }
   // The last group, when the listing does not end with an empty line.
@@ -25,14 +28,23 @@ class VerticalToComma final : public LineMethod {
   void spill();
   // Room in pending_ for a line of `size` bytes; false when the group would pass the
   // source's record limit (the source then fails).
-  [[gnu::noinline]] bool make_room(std::size_t size, LineReader& source);
+  bool make_room(std::size_t size, LineReader& source);
+  // A line the short path does not take: a long one, or one that needs room first.
+  [[gnu::noinline]] void add_slowly(std::string_view text, LineReader& source);
+  [[nodiscard]] std::size_t used() const { return static_cast<std::size_t>(at_ - pending_.data()); }
+  // Sets stop_ after pending_ or the count of bytes gathered changed.
+  void set_stop();
   // The record gathered so far, each field as ,"line" (so it begins with a comma): the
-  // pieces in `spilled_`, then the first `used_` bytes of `pending_`. A group of more
+  // pieces in `spilled_`, then the bytes of `pending_` before at_. A group of more
   // than about a megabyte is kept in pieces rather than one growing buffer, whose every
   // doubling would hold the old and the new copy at once: a huge group then needs its
   // own size here and once more in the output file's buffer.
   std::string pending_;
-  std::size_t used_ = 0;
+  char* at_ = pending_.data();  // where the next field goes
+  // A short line whose field ends by here takes the short path: there is room for it,
+  // and the group stays within the record limit.
+  const char* stop_ = at_;
+  std::uint64_t limit_ = 0;  // the source's record limit, known from the first line on
   std::uint64_t lines_ = 0;  // lines seen, for naming the one where a group grows too long
   std::vector<std::string> spilled_;
   std::size_t spilled_bytes_ = 0;

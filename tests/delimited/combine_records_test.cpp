@@ -116,6 +116,32 @@ INSTANTIATE_TEST_SUITE_P(
                     4}),
     [](const ::testing::TestParamInfo<CombineCase>& info) { return std::string(info.param.name); });
 
+// Records of every length up to a few hundred bytes, each run long enough that many are
+// joined straight into the writer's buffer: some end right at the edge of the room they
+// are joined into, and the next one must go to a new room, not past the edge.
+TEST(CombineRecords, RecordsOfEveryLengthFromTheBuffer) {
+  for (std::size_t length = 0; length <= 40; ++length) {
+    for (std::uint64_t size = 1; size <= 3; ++size) {
+      SCOPED_TRACE(testing::Message() << length << " bytes a line, " << size << " a group");
+      const std::size_t count = 150000 / (length + 2);
+      std::string input;
+      std::string expected;
+      for (std::size_t i = 0; i < count; ++i) {
+        const std::string line(length, static_cast<char>('a' + i % 26));
+        input += line + (i % 3 == 0 ? "\r" : "\r\n");
+        expected += line + ((i + 1) % size == 0 || i + 1 == count ? "\r\n" : ",");
+      }
+      if (count % size == 0) expected += "\r\n";  // the empty group after the last
+      RunFiles f(input, std::size_t{1} << 16);
+      LogHost host;
+      const RunResult r = run_combine_records(
+          f.src, f.dst, [&] { return size; }, host);
+      EXPECT_EQ(r.records, count / size);
+      ASSERT_TRUE(f.out() == expected);  // no diff of 150 KB on failure
+    }
+  }
+}
+
 struct StopCase {
   const char* name;
   std::size_t stop_after;

@@ -70,6 +70,15 @@ TEST(RecordLimit, EndsTheRunNamingTheLineAndKeepsTheRecordsBefore) {
        "a\r\n\r\n" + std::string(50, 'a') + "\r\n" + std::string(50, 'b') + "\r\n",
        "\"a\"\r\n",
        "The group reaching line 4 is longer than 100 bytes, the limit for a line or record."},
+      {"a vertical group of short lines",  // ten fields of ,"bcdefgh" make 99 bytes
+       {"vertical-to-comma"},
+       [] {
+         std::string s = "a\r\n\r\n";
+         for (int i = 0; i < 20; ++i) s += "bcdefgh\r\n";
+         return s;
+       }(),
+       "\"a\"\r\n",
+       "The group reaching line 13 is longer than 100 bytes, the limit for a line or record."},
       {"a split record",
        {"split", "--length", "99999999999"},
        std::string(300, 's'),
