@@ -204,7 +204,11 @@ void erase_progress_line() {
 // Stop becomes Ctrl-C: no question, the run ends at the next record boundary.
 class CliHost final : public RunHost {
  public:
-  explicit CliHost(const LineReader& source) : line_(SourceGauge::of(source)) {}
+  // Ctrl-C may come at any moment and the line is redrawn a few times a second, so a
+  // run that can turns every kSteps steps; the clock is read as often as before.
+  static constexpr unsigned kSteps = 64;
+  explicit CliHost(const LineReader& source)
+      : RunHost(kSteps), line_(SourceGauge::of(source), ProgressLine::kCheckEvery / kSteps) {}
   CliHost(SourceGauge gauge, unsigned check_every) : line_(std::move(gauge), check_every) {}
   void progress(std::uint64_t records) override { line_.update(records); }
   bool stop_requested() override { return g_stop != 0; }

@@ -20,10 +20,11 @@ namespace textmill {
 class RunHost {
  public:
   virtual ~RunHost() = default;
-  // Called after every source line with the records written so far. The host decides
-  // how often it really refreshes the counter and lets events through (time-sliced).
+  // Called after every source line (see steps_per_turn) with the records written so
+  // far. The host decides how often it really refreshes the counter and lets events
+  // through (time-sliced).
   virtual void progress(std::uint64_t records) = 0;
-  // The stop flag, tested after every source line.
+  // The stop flag, tested after every source line (see steps_per_turn).
   [[nodiscard]] virtual bool stop_requested() = 0;
   // The stop question; true (Yes) ends the run with the output so far kept. The flag
   // stays set after No, so the question comes back after the next line.
@@ -31,6 +32,39 @@ class RunHost {
   // The window is closing or the program ends: finish at this record boundary without
   // asking.
   [[nodiscard]] virtual bool abandoned() { return false; }
+
+  // The steps (source lines; fields, in a run that turns after every field) a run takes
+  // from one call of progress and the boundary test to the next. A window takes 1: its
+  // yield and its Stop belong to every step. A host whose stop comes at any moment from
+  // outside (a signal) and whose display is redrawn now and then may take more, as the
+  // three virtual calls cost about as much as converting a short line.
+  [[nodiscard]] unsigned steps_per_turn() const { return steps_per_turn_; }
+
+ protected:
+  RunHost() = default;
+  explicit RunHost(unsigned steps_per_turn)
+      : steps_per_turn_(steps_per_turn > 0 ? steps_per_turn : 1) {}
+
+ private:
+  unsigned steps_per_turn_ = 1;
+};
+
+// Counts a run's steps down to the host's next turn. The first turn follows the first
+// step, so that the host shows the run at once.
+class TurnCountdown {
+ public:
+  explicit TurnCountdown(const RunHost& host) : every_(host.steps_per_turn()) {}
+  // After a step: true when the host's turn is due (the count then starts again).
+  [[nodiscard]] bool step() {
+    if (--left_ != 0) [[likely]]
+      return false;
+    left_ = every_;
+    return true;
+  }
+
+ private:
+  unsigned every_;
+  unsigned left_ = 1;
 };
 
 // Where a method writes its output records; counts them.
