@@ -150,34 +150,35 @@ RunResult run_comma_to_vertical(LineReader& source, OutputFile& dest, bool compr
   if (open_field_line != nullptr) *open_field_line = 0;
   std::string block;  // a block with line joins
   FieldTurns turns(&host);
-  std::string_view line;
-  while (source.read_line(line)) {
+  // Lines come from the reader's buffer where it holds whole ones; a line join reads on.
+  for_each_joined_line(source, [&](std::string_view line) {
     ++result.lines;
     // The block is written in place; one left unfinished (stopped, or empty) is no line.
     const std::string_view text = trim_blanks(line);
     char* room = dest.line_space(block_max(text));
     const BlockSoFar r = line_block(text, true, compress, turns, result.records, room);
     result.end = r.end;
-    if (result.end != RunEnd::Exhausted) break;
+    if (result.end != RunEnd::Exhausted) return false;
     if (r.open == kNone) {
       if (r.size > 0) {
         dest.finish_line(r.size);
         ++result.records;
       }
-      continue;
+      return true;
     }
     block.assign(room, r.size);
     const std::uint64_t opened = source.line_number();
     WatchedJoins joins(source);
     result.end = joined_rest(text.substr(r.open), &joins, compress, turns, result.records, block);
     if (joins.ended_open() && open_field_line != nullptr) *open_field_line = opened;
-    if (result.end != RunEnd::Exhausted) break;
-    if (source.error()) break;  // cut short by a failed read or the limit: no record
+    if (result.end != RunEnd::Exhausted) return false;
+    if (source.error()) return false;  // cut short by a failed read or the limit: no record
     if (!block.empty()) {
       dest.write_line(block);
       ++result.records;
     }
-  }
+    return true;
+  });
   end_run(source, dest, result);
   return result;
 }

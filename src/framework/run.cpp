@@ -23,7 +23,11 @@ RunResult run_lines(LineReader& source, OutputFile& dest, LineMethod& method, Ru
     result.end = boundary_test(host);
     return result.end == RunEnd::Exhausted;
   };
-  for_each_line(source, !joins, one);
+  if (joins) {
+    for_each_joined_line(source, one);
+  } else {
+    for_each_line(source, true, one);
+  }
   // Ctrl-C while waiting for input is a stop: no pending record is owed then, nor after
   // a failed read.
   if (result.end == RunEnd::Exhausted && !source.interrupted() && !source.error()) {

@@ -109,7 +109,8 @@ class LineMethod {
   // Output owed when the source is exhausted (a pending record).
   virtual void finish(RecordSink& /*out*/) {}
   // False for a method that never reads from `source` nor asks it anything: the run
-  // then hands it lines straight from the reader's buffer, much cheaper for short ones.
+  // then hands it lines straight from the reader's buffer without moving the reader past
+  // each one, a little cheaper still for short ones.
   [[nodiscard]] virtual bool uses_source() const { return true; }
   // A fault of the source that did not stop the run, for the end-of-run report (the
   // output is kept); empty when there was none.
@@ -156,6 +157,32 @@ void for_each_line(LineReader& source, bool from_buffer, OneLine&& one) {
     while (going && lines.next(line)) going = one(line);
     source.take(lines.used(), lines.lines());
     if (!going) return;
+  }
+}
+
+// As for_each_line from the buffer, for a caller that may read on from `source` (line
+// joins): the reader is moved past each line before `one` gets it, so that reads go on
+// after it, and the rest of the block is given up once `one` has read on. Moving the
+// reader costs a few additions; a read_line call per short line costs as much as
+// converting it.
+template <class OneLine>
+void for_each_joined_line(LineReader& source, OneLine&& one) {
+  std::string_view line;
+  for (;;) {
+    const std::string_view block = source.buffered_lines();
+    if (block.empty()) {
+      if (!source.read_line(line) || !one(line)) return;
+      continue;
+    }
+    LineCursor lines(block);
+    std::size_t used = 0;
+    while (lines.next(line)) {
+      source.take(lines.used() - used, 1);
+      used = lines.used();
+      const std::uint64_t after = source.position();
+      if (!one(line)) return;
+      if (source.position() != after) break;  // the block's next lines were read on
+    }
   }
 }
 

@@ -161,6 +161,36 @@ TEST(StandardRun, AHostTakingFewerTurnsIsCalledAtThemOnly) {
   }
 }
 
+// A line ending in '+' takes the next lines into its record (as a line join does); the
+// record is tagged with the source's line number once it is complete.
+class Joiner final : public LineMethod {
+ public:
+  void line(std::string_view text, LineReader& source, RecordSink& out) override {
+    std::string record(text);
+    std::string_view next;
+    while (record.ends_with('+') && source.read_line(next)) {
+      record.pop_back();
+      record += next;
+    }
+    out.write_record(record + "@" + std::to_string(source.line_number()));
+  }
+};
+
+// The lines a join reads on are the ones after its own, whether the run takes its lines
+// one by one or from the reader's buffer, and none of them comes again as a line.
+TEST(StandardRun, LineJoinsReadOnAfterTheirLine) {
+  for (const std::size_t block : {1u, 2u, 3u, 5u, 1u << 16}) {
+    SCOPED_TRACE(block);
+    Files f("a\r\nb+\r\nc+\r\nd\r\ne\r\nf+\r\n", block);
+    ScriptHost host;
+    Joiner method;
+    const RunResult r = run_lines(f.src, f.dst, method, host);
+    EXPECT_EQ(r.lines, 4u);
+    EXPECT_EQ(host.counts, (std::vector<std::uint64_t>{1, 2, 3, 4}));
+    EXPECT_EQ(f.out(), "a@1\r\nbcd@4\r\ne@5\r\nf+@6\r\n");
+  }
+}
+
 TEST(StandardRun, StopAnsweredNoToTheEndRunsOut) {
   Files f("1\r\n2\r\n");
   ScriptHost host;
