@@ -15,6 +15,14 @@ bool all_blanks(std::string_view s) {
   return s.find_first_not_of(' ') == std::string_view::npos;
 }
 
+// The line with its blanks cut at both ends; most lines have none, and for them the
+// call is left out.
+std::string_view trimmed(std::string_view line) {
+  if (!line.empty() && line.front() != ' ' && line.back() != ' ') [[likely]]
+    return line;
+  return trim_blanks(line);
+}
+
 // The most bytes the block of a trimmed line takes before any line join: every field's
 // text and CR LF.
 std::size_t block_max(std::string_view line) {
@@ -64,9 +72,17 @@ struct BlockSoFar {
 // The block of a trimmed line (LineReader::kReadSlack readable bytes after it) at `out`
 // (room for block_max bytes and OutputFile::kSlack). Stops short at a quoted field open
 // at the end of the line when there are line joins to continue it from.
+// Compress is a parameter of the template: a test of it for every field costs more than
+// a second copy of the loop.
+template <bool kCompress, class Finder>
+BlockSoFar line_block(Finder& fields, std::size_t n, bool joins, FieldTurns& turns,
+                      std::uint64_t blocks, char* out);
 template <class Finder>
 BlockSoFar line_block(Finder& fields, std::size_t n, bool joins, bool compress, FieldTurns& turns,
-                      std::uint64_t blocks, char* out);
+                      std::uint64_t blocks, char* out) {
+  return compress ? line_block<true>(fields, n, joins, turns, blocks, out)
+                  : line_block<false>(fields, n, joins, turns, blocks, out);
+}
 BlockSoFar line_block(std::string_view line, bool joins, bool compress, FieldTurns& turns,
                       std::uint64_t blocks, char* out) {
   // Short lines, most of them, with the finder that keeps its marks in registers.
@@ -78,9 +94,9 @@ BlockSoFar line_block(std::string_view line, bool joins, bool compress, FieldTur
   return line_block(fields, line.size(), joins, compress, turns, blocks, out);
 }
 
-template <class Finder>
-BlockSoFar line_block(Finder& fields, std::size_t n, bool joins, bool compress,
-                      FieldTurns& run_turns, std::uint64_t blocks, char* out) {
+template <bool kCompress, class Finder>
+BlockSoFar line_block(Finder& fields, std::size_t n, bool joins, FieldTurns& run_turns,
+                      std::uint64_t blocks, char* out) {
   // A copy the compiler keeps in registers: through the stores of the output, which may
   // alias anything, the caller's would be loaded and stored again for every field.
   FieldTurns turns = run_turns;
@@ -101,7 +117,7 @@ BlockSoFar line_block(Finder& fields, std::size_t n, bool joins, bool compress,
       at = n;
     }
     std::memcpy(o + field.size, "\r\n", 2);
-    if (!compress || field.size != 0) o += field.size + 2;
+    if (!kCompress || field.size != 0) o += field.size + 2;
     turns.field_done(blocks);
   }
   run_turns = turns;
@@ -154,7 +170,7 @@ RunResult run_comma_to_vertical(LineReader& source, OutputFile& dest, bool compr
   for_each_joined_line(source, [&](std::string_view line) {
     ++result.lines;
     // The block is written in place; one left unfinished (stopped, or empty) is no line.
-    const std::string_view text = trim_blanks(line);
+    const std::string_view text = trimmed(line);
     char* room = dest.line_space(block_max(text));
     const BlockSoFar r = line_block(text, true, compress, turns, result.records, room);
     result.end = r.end;
