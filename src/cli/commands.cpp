@@ -201,7 +201,8 @@ void erase_progress_line() {
   if (g_progress_line != nullptr) g_progress_line->erase();
 }
 
-// Stop becomes Ctrl-C: no question, the run ends at the next record boundary.
+// Stop becomes Ctrl-C: no question, the run ends at the record boundary of its next
+// turn.
 class CliHost final : public RunHost {
  public:
   // Ctrl-C may come at any moment and the line is redrawn a few times a second, so a
