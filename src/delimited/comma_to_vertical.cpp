@@ -166,6 +166,7 @@ RunResult run_comma_to_vertical(LineReader& source, OutputFile& dest, bool compr
   if (open_field_line != nullptr) *open_field_line = 0;
   std::string block;  // a block with line joins
   FieldTurns turns(&host);
+  watch_long_lines(source, host, [&result] { return result.records; });
   // Lines come from the reader's buffer where it holds whole ones; a line join reads on.
   for_each_joined_line(source, [&](std::string_view line) {
     ++result.lines;

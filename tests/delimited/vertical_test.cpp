@@ -247,6 +247,23 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"Abandoned", 0, 4, {}, RunEnd::Abandoned, "a\r\nb\r\nc\r\n\r\n", 1}),
     [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 
+// While a line of many blocks is read, the host gets a turn after every block, so a stop
+// is seen there, before any of its fields; the blocks before that line are kept.
+TEST(CommaToVertical, AStopReachesTheReadOfAHugeLine) {
+  const std::string huge(LineReader::kWatchedLine + (std::size_t{1} << 16), 'x');
+  RunFiles f("a,b\r\n" + huge + ",y\r\nz\r\n", 1 << 16);
+  LogHost host;
+  host.stop_after = 3;  // the two fields of the first line, then a turn inside the read
+  host.answers = {true};
+  const RunResult r = run_comma_to_vertical(f.src, f.dst, false, host);
+  EXPECT_EQ(r.end, RunEnd::Stopped);
+  EXPECT_EQ(r.records, 1u);
+  EXPECT_EQ(host.calls,
+            "aspasp"
+            "pasc");
+  EXPECT_EQ(f.out(), "a\r\nb\r\n\r\n");
+}
+
 // Writing on after a failure: every line is still read, the failure is reported.
 TEST(CommaToVertical, FailingWritesAreReported) {
   test::TempDir dir;
