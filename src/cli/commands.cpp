@@ -201,10 +201,15 @@ void erase_progress_line() {
   if (g_progress_line != nullptr) g_progress_line->erase();
 }
 
-// Stop becomes Ctrl-C: no question, the run ends at the next record boundary.
+// Stop becomes Ctrl-C: no question, the run ends at the record boundary of its next
+// turn.
 class CliHost final : public RunHost {
  public:
-  explicit CliHost(const LineReader& source) : line_(SourceGauge::of(source)) {}
+  // Ctrl-C may come at any moment and the line is redrawn a few times a second, so a
+  // run that can turns every kSteps steps; the clock is read as often as before.
+  static constexpr unsigned kSteps = 64;
+  explicit CliHost(const LineReader& source)
+      : RunHost(kSteps), line_(SourceGauge::of(source), ProgressLine::kCheckEvery / kSteps) {}
   CliHost(SourceGauge gauge, unsigned check_every) : line_(std::move(gauge), check_every) {}
   void progress(std::uint64_t records) override { line_.update(records); }
   bool stop_requested() override { return g_stop != 0; }

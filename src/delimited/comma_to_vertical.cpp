@@ -15,53 +15,97 @@ bool all_blanks(std::string_view s) {
   return s.find_first_not_of(' ') == std::string_view::npos;
 }
 
+// The line with its blanks cut at both ends; most lines have none, and for them the
+// call is left out.
+std::string_view trimmed(std::string_view line) {
+  if (!line.empty() && line.front() != ' ' && line.back() != ' ') [[likely]]
+    return line;
+  return trim_blanks(line);
+}
+
 // The most bytes the block of a trimmed line takes before any line join: every field's
 // text and CR LF.
 std::size_t block_max(std::string_view line) {
   return line.size() + 2 * fields_max(line);
 }
 
-// Asks the host before a field; false (with `end` set) when the run is to end.
-bool may_go_on(RunHost* host, RunEnd& end) {
-  if (host == nullptr) return true;
-  end = boundary_test(*host);
-  return end == RunEnd::Exhausted;
-}
+// The host's turns around the fields of a run: the boundary test before a field and
+// progress after it, every steps_per_turn fields (for a window, every field). The first
+// turn comes round after the first field, so that the host shows the run at once.
+class FieldTurns {
+ public:
+  // `host` may be null: no turns.
+  explicit FieldTurns(RunHost* host)
+      : host_(host), every_(host != nullptr ? host->steps_per_turn() : 1) {}
+
+  // Before a field; false (with `end` set) when the run is to end.
+  [[nodiscard]] bool may_go_on(RunEnd& end) {
+    if (left_ != 0) [[likely]]
+      return true;
+    left_ = next_;
+    next_ = every_;
+    if (host_ == nullptr) return true;
+    end = boundary_test(*host_);
+    return end == RunEnd::Exhausted;
+  }
+  // After a field, with the blocks written before its own.
+  void field_done(std::uint64_t blocks) {
+    if (--left_ == 0 && host_ != nullptr) [[unlikely]]
+      host_->progress(blocks);
+  }
+
+ private:
+  RunHost* host_;
+  unsigned every_;
+  unsigned next_ = 1;  // the length of the next round
+  unsigned left_ = 0;  // fields to the next turn; 0: the test is due before the next field
+};
 
 struct BlockSoFar {
   RunEnd end = RunEnd::Exhausted;
   std::size_t size = 0;  // bytes of the block written
-  // Where a quoted field open at the end of the line begins, its host turn taken: the
-  // block goes on there with the lines that follow. kNone when the line is done.
+  // Where a quoted field open at the end of the line begins, its boundary test taken:
+  // the block goes on there with the lines that follow. kNone when the line is done.
   std::size_t open = kNone;
 };
 
 // The block of a trimmed line (LineReader::kReadSlack readable bytes after it) at `out`
 // (room for block_max bytes and OutputFile::kSlack). Stops short at a quoted field open
 // at the end of the line when there are line joins to continue it from.
-template <class Finder>
-BlockSoFar line_block(Finder& fields, std::size_t n, bool joins, bool compress, RunHost* host,
+// Compress is a parameter of the template: a test of it for every field costs more than
+// a second copy of the loop.
+template <bool kCompress, class Finder>
+BlockSoFar line_block(Finder& fields, std::size_t n, bool joins, FieldTurns& turns,
                       std::uint64_t blocks, char* out);
-BlockSoFar line_block(std::string_view line, bool joins, bool compress, RunHost* host,
+template <class Finder>
+BlockSoFar line_block(Finder& fields, std::size_t n, bool joins, bool compress, FieldTurns& turns,
+                      std::uint64_t blocks, char* out) {
+  return compress ? line_block<true>(fields, n, joins, turns, blocks, out)
+                  : line_block<false>(fields, n, joins, turns, blocks, out);
+}
+BlockSoFar line_block(std::string_view line, bool joins, bool compress, FieldTurns& turns,
                       std::uint64_t blocks, char* out) {
   // Short lines, most of them, with the finder that keeps its marks in registers.
   if (line.size() <= ShortFieldFinder::kMost) {
     ShortFieldFinder fields(line);
-    return line_block(fields, line.size(), joins, compress, host, blocks, out);
+    return line_block(fields, line.size(), joins, compress, turns, blocks, out);
   }
   FieldFinder fields(line);
-  return line_block(fields, line.size(), joins, compress, host, blocks, out);
+  return line_block(fields, line.size(), joins, compress, turns, blocks, out);
 }
 
-template <class Finder>
-BlockSoFar line_block(Finder& fields, std::size_t n, bool joins, bool compress, RunHost* host,
+template <bool kCompress, class Finder>
+BlockSoFar line_block(Finder& fields, std::size_t n, bool joins, FieldTurns& run_turns,
                       std::uint64_t blocks, char* out) {
+  // A copy the compiler keeps in registers: through the stores of the output, which may
+  // alias anything, the caller's would be loaded and stored again for every field.
+  FieldTurns turns = run_turns;
   BlockSoFar r;
   char* o = out;
   // Every field but the last ends before the line does, and the line is trimmed: what
   // is left of it is never all blanks, so there is no blank tail to test for.
   for (std::size_t at = 0; at < n;) {
-    if (!may_go_on(host, r.end)) break;
+    if (!turns.may_go_on(r.end)) break;
     const std::size_t start = at;
     const FieldTake field = fields.take(start, o);
     at = field.next;
@@ -73,29 +117,30 @@ BlockSoFar line_block(Finder& fields, std::size_t n, bool joins, bool compress, 
       at = n;
     }
     std::memcpy(o + field.size, "\r\n", 2);
-    if (!compress || field.size != 0) o += field.size + 2;
-    if (host != nullptr) host->progress(blocks);
+    if (!kCompress || field.size != 0) o += field.size + 2;
+    turns.field_done(blocks);
   }
+  run_turns = turns;
   r.size = static_cast<std::size_t>(o - out);
   return r;
 }
 
-// The rest of a block from a quoted field left open at the end of its line (whose host
-// turn was taken), through the splitter, which joins the lines that follow.
-RunEnd joined_rest(std::string_view rest, LineSource* joins, bool compress, RunHost* host,
+// The rest of a block from a quoted field left open at the end of its line (whose
+// boundary test was taken), through the splitter, which joins the lines that follow.
+RunEnd joined_rest(std::string_view rest, LineSource* joins, bool compress, FieldTurns& turns,
                    std::uint64_t blocks, std::string& block) {
   FieldSplitter fields(rest, joins);
   Field field;
   RunEnd end = RunEnd::Exhausted;
-  for (bool asked = true; !fields.remaining().empty(); asked = false) {
-    if (!asked && !may_go_on(host, end)) return end;
+  while (!fields.remaining().empty()) {
+    if (!turns.may_go_on(end)) return end;
     if (all_blanks(fields.remaining())) break;
     if (!fields.next(field)) break;
     if (!compress || !field.text.empty()) {
       block += field.text;
       block += "\r\n";
     }
-    if (host != nullptr) host->progress(blocks);
+    turns.field_done(blocks);
   }
   return end;
 }
@@ -108,10 +153,11 @@ RunEnd vertical_block(std::string_view line, LineSource* joins, bool compress, R
   std::string padded;
   const std::string_view text = with_read_slack(trimmed, padded);
   block.resize(block_max(text) + OutputFile::kSlack);
-  const BlockSoFar r = line_block(text, joins != nullptr, compress, host, blocks, block.data());
+  FieldTurns turns(host);
+  const BlockSoFar r = line_block(text, joins != nullptr, compress, turns, blocks, block.data());
   block.resize(r.size);
   if (r.end != RunEnd::Exhausted || r.open == kNone) return r.end;
-  return joined_rest(text.substr(r.open), joins, compress, host, blocks, block);
+  return joined_rest(text.substr(r.open), joins, compress, turns, blocks, block);
 }
 
 RunResult run_comma_to_vertical(LineReader& source, OutputFile& dest, bool compress, RunHost& host,
@@ -119,34 +165,37 @@ RunResult run_comma_to_vertical(LineReader& source, OutputFile& dest, bool compr
   RunResult result;
   if (open_field_line != nullptr) *open_field_line = 0;
   std::string block;  // a block with line joins
-  std::string_view line;
-  while (source.read_line(line)) {
+  FieldTurns turns(&host);
+  watch_long_lines(source, host, [&result] { return result.records; });
+  // Lines come from the reader's buffer where it holds whole ones; a line join reads on.
+  for_each_joined_line(source, [&](std::string_view line) {
     ++result.lines;
     // The block is written in place; one left unfinished (stopped, or empty) is no line.
-    const std::string_view text = trim_blanks(line);
+    const std::string_view text = trimmed(line);
     char* room = dest.line_space(block_max(text));
-    const BlockSoFar r = line_block(text, true, compress, &host, result.records, room);
+    const BlockSoFar r = line_block(text, true, compress, turns, result.records, room);
     result.end = r.end;
-    if (result.end != RunEnd::Exhausted) break;
+    if (result.end != RunEnd::Exhausted) return false;
     if (r.open == kNone) {
       if (r.size > 0) {
         dest.finish_line(r.size);
         ++result.records;
       }
-      continue;
+      return true;
     }
     block.assign(room, r.size);
     const std::uint64_t opened = source.line_number();
     WatchedJoins joins(source);
-    result.end = joined_rest(text.substr(r.open), &joins, compress, &host, result.records, block);
+    result.end = joined_rest(text.substr(r.open), &joins, compress, turns, result.records, block);
     if (joins.ended_open() && open_field_line != nullptr) *open_field_line = opened;
-    if (result.end != RunEnd::Exhausted) break;
-    if (source.error()) break;  // cut short by a failed read or the limit: no record
+    if (result.end != RunEnd::Exhausted) return false;
+    if (source.error()) return false;  // cut short by a failed read or the limit: no record
     if (!block.empty()) {
       dest.write_line(block);
       ++result.records;
     }
-  }
+    return true;
+  });
   end_run(source, dest, result);
   return result;
 }

@@ -5,7 +5,8 @@
 // that leaves no line writes nothing at all.
 //
 // The run is its own: the stop flag is tested before every field and the host gets a
-// turn after every field, since one record may hold very many.
+// turn after every field, since one record may hold very many (every
+// RunHost::steps_per_turn fields, for a host that takes fewer turns).
 
 #include <string>
 #include <string_view>
@@ -17,8 +18,8 @@ namespace textmill {
 
 // The block of one source line (its field lines, each with CR LF; the empty line after
 // them is the writer's CR LF), or empty when it gives no line. `host` (may be null) is
-// asked before every field and told after it; returns how the line ended: Exhausted
-// when all its fields were taken.
+// asked before every field and told after it (as its steps_per_turn says); returns how
+// the line ended: Exhausted when all its fields were taken.
 RunEnd vertical_block(std::string_view line, LineSource* joins, bool compress, RunHost* host,
                       std::uint64_t blocks, std::string& block);
 

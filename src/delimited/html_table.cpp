@@ -32,27 +32,34 @@ struct RowSoFar {
 // end of the record when there are line joins to continue it from.
 template <class Finder>
 RowSoFar fast_row(Finder& fields, std::size_t n, bool joins, char* out) {
+  // Each cell's text is followed by one 16-byte store of "</TD><TD>" (the next field's
+  // text overwrites the rest): one store a field instead of two tags. The row opens with
+  // the first cell's "<TD>", and the last cell's is taken back before the row's end.
+  constexpr char kOpen[16] = "<TR>\r\n\t<TD>";
+  constexpr char kBetween[16] = "</TD><TD>";
+  constexpr std::size_t kOpenTag = 4;
+  static_assert(std::string_view(kOpen).size() == kRowStart.size() + kOpenTag);
+  static_assert(OutputFile::kSlack >= scan::kCopyPast + sizeof kBetween);
   RowSoFar r;
-  char* o = out;
-  std::memcpy(o, kRowStart.data(), kRowStart.size());
-  o += kRowStart.size();
+  std::memcpy(out, kOpen, sizeof kOpen);
+  char* o = out + kRowStart.size() + kOpenTag;
   for (std::size_t at = 0; at < n;) {
     const std::size_t start = at;
-    std::memcpy(o, "<TD>", 4);
-    const FieldTake field = fields.take(start, o + 4);
+    const FieldTake field = fields.take(start, o);
     at = field.next;
     if (field.open) {
       if (joins) {
-        r.size = static_cast<std::size_t>(o - out);
+        r.size = static_cast<std::size_t>(o - kOpenTag - out);
         r.open = start;
         return r;
       }
       at = n;
     }
-    o += 4 + field.size;
-    std::memcpy(o, "</TD>", 5);
-    o += 5;
+    o += field.size;
+    std::memcpy(o, kBetween, sizeof kBetween);
+    o += sizeof "</TD><TD>" - 1;
   }
+  o -= kOpenTag;
   std::memcpy(o, kRowEnd.data(), kRowEnd.size());
   o += kRowEnd.size();
   r.size = static_cast<std::size_t>(o - out);

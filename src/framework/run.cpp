@@ -7,7 +7,8 @@ RunResult run_lines(LineReader& source, OutputFile& dest, LineMethod& method, Ru
   RecordSink sink(dest);
   watch_long_lines(source, host, [&sink] { return sink.records(); });
   const bool joins = method.uses_source();
-  for_each_line(source, !joins, [&](std::string_view line) {
+  TurnCountdown turns(host);
+  const auto one = [&](std::string_view line) {
     const RecordSink::Mark before = joins ? sink.mark() : RecordSink::Mark{};
     method.line(line, source, sink);
     if (source.error()) {
@@ -17,10 +18,16 @@ RunResult run_lines(LineReader& source, OutputFile& dest, LineMethod& method, Ru
       return false;
     }
     ++result.lines;
+    if (!turns.step()) return true;
     host.progress(sink.records());
     result.end = boundary_test(host);
     return result.end == RunEnd::Exhausted;
-  });
+  };
+  if (joins) {
+    for_each_joined_line(source, one);
+  } else {
+    for_each_line(source, true, one);
+  }
   // Ctrl-C while waiting for input is a stop: no pending record is owed then, nor after
   // a failed read.
   if (result.end == RunEnd::Exhausted && !source.interrupted() && !source.error()) {

@@ -20,10 +20,11 @@ namespace textmill {
 class RunHost {
  public:
   virtual ~RunHost() = default;
-  // Called after every source line with the records written so far. The host decides
-  // how often it really refreshes the counter and lets events through (time-sliced).
+  // Called after every source line (see steps_per_turn) with the records written so
+  // far. The host decides how often it really refreshes the counter and lets events
+  // through (time-sliced).
   virtual void progress(std::uint64_t records) = 0;
-  // The stop flag, tested after every source line.
+  // The stop flag, tested after every source line (see steps_per_turn).
   [[nodiscard]] virtual bool stop_requested() = 0;
   // The stop question; true (Yes) ends the run with the output so far kept. The flag
   // stays set after No, so the question comes back after the next line.
@@ -31,6 +32,39 @@ class RunHost {
   // The window is closing or the program ends: finish at this record boundary without
   // asking.
   [[nodiscard]] virtual bool abandoned() { return false; }
+
+  // The steps (source lines; fields, in a run that turns after every field) a run takes
+  // from one call of progress and the boundary test to the next. A window takes 1: its
+  // yield and its Stop belong to every step. A host whose stop comes at any moment from
+  // outside (a signal) and whose display is redrawn now and then may take more, as the
+  // three virtual calls cost about as much as converting a short line.
+  [[nodiscard]] unsigned steps_per_turn() const { return steps_per_turn_; }
+
+ protected:
+  RunHost() = default;
+  explicit RunHost(unsigned steps_per_turn)
+      : steps_per_turn_(steps_per_turn > 0 ? steps_per_turn : 1) {}
+
+ private:
+  unsigned steps_per_turn_ = 1;
+};
+
+// Counts a run's steps down to the host's next turn. The first turn follows the first
+// step, so that the host shows the run at once.
+class TurnCountdown {
+ public:
+  explicit TurnCountdown(const RunHost& host) : every_(host.steps_per_turn()) {}
+  // After a step: true when the host's turn is due (the count then starts again).
+  [[nodiscard]] bool step() {
+    if (--left_ != 0) [[likely]]
+      return false;
+    left_ = every_;
+    return true;
+  }
+
+ private:
+  unsigned every_;
+  unsigned left_ = 1;
 };
 
 // Where a method writes its output records; counts them.
@@ -75,7 +109,8 @@ class LineMethod {
   // Output owed when the source is exhausted (a pending record).
   virtual void finish(RecordSink& /*out*/) {}
   // False for a method that never reads from `source` nor asks it anything: the run
-  // then hands it lines straight from the reader's buffer, much cheaper for short ones.
+  // then hands it lines straight from the reader's buffer without moving the reader past
+  // each one, a little cheaper still for short ones.
   [[nodiscard]] virtual bool uses_source() const { return true; }
   // A fault of the source that did not stop the run, for the end-of-run report (the
   // output is kept); empty when there was none.
@@ -122,6 +157,32 @@ void for_each_line(LineReader& source, bool from_buffer, OneLine&& one) {
     while (going && lines.next(line)) going = one(line);
     source.take(lines.used(), lines.lines());
     if (!going) return;
+  }
+}
+
+// As for_each_line from the buffer, for a caller that may read on from `source` (line
+// joins): the reader is moved past each line before `one` gets it, so that reads go on
+// after it, and the rest of the block is given up once `one` has read on. Moving the
+// reader costs a few additions; a read_line call per short line costs as much as
+// converting it.
+template <class OneLine>
+void for_each_joined_line(LineReader& source, OneLine&& one) {
+  std::string_view line;
+  for (;;) {
+    const std::string_view block = source.buffered_lines();
+    if (block.empty()) {
+      if (!source.read_line(line) || !one(line)) return;
+      continue;
+    }
+    LineCursor lines(block);
+    std::size_t used = 0;
+    while (lines.next(line)) {
+      source.take(lines.used() - used, 1);
+      used = lines.used();
+      const std::uint64_t after = source.position();
+      if (!one(line)) return;
+      if (source.position() != after) break;  // the block's next lines were read on
+    }
   }
 }
 

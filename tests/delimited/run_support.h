@@ -32,9 +32,10 @@ struct RunFiles {
 // Logs every call in order: 'a' abandoned, 's' stop_requested, 'c' confirm_stop,
 // 'p' progress. Stop is pressed once `stop_after` progress calls were made, the window
 // closes after `abandon_after` (0: never); the stop question is answered from
-// `answers` (running out of answers fails the test).
+// `answers` (running out of answers fails the test). `steps_per_turn` as RunHost's.
 class LogHost final : public RunHost {
  public:
+  explicit LogHost(unsigned steps_per_turn = 1) : RunHost(steps_per_turn) {}
   std::size_t stop_after = 0;
   std::size_t abandon_after = 0;
   std::vector<bool> answers;

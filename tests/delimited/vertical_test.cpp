@@ -171,6 +171,38 @@ TEST(CommaToVertical, HostGetsATurnAroundEveryField) {
   EXPECT_EQ(host.counts, (std::vector<std::uint64_t>{0, 0, 1}));
 }
 
+// A host taking a turn every second field: tested before the first field and told after
+// it (to show the run at once), then told after every second field and tested before
+// the next, across lines. A stop seen inside the second record leaves its block out and
+// keeps the first, counted.
+TEST(CommaToVertical, AHostTakingFewerTurnsGetsThemEverySoManyFields) {
+  const struct {
+    const char* name;
+    std::size_t stop_after;
+    std::string calls;
+    RunEnd end;
+    std::string output;
+    std::uint64_t records;
+  } cases[] = {
+      {"run out", 0, "aspaspaspaspas", RunEnd::Exhausted,
+       "a\r\nb\r\nc\r\n\r\nd\r\ne\r\nf\r\ng\r\n\r\nh\r\n\r\n", 3},
+      {"stopped inside the second record", 3, "aspaspaspasc", RunEnd::Stopped,
+       "a\r\nb\r\nc\r\n\r\n", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunFiles f("a,b,c\r\nd,e,f,g\r\nh");
+    LogHost host(2);
+    host.stop_after = c.stop_after;
+    host.answers = {true};
+    const RunResult r = run_comma_to_vertical(f.src, f.dst, false, host);
+    EXPECT_EQ(r.end, c.end);
+    EXPECT_EQ(host.calls, c.calls);
+    EXPECT_EQ(f.out(), c.output);
+    EXPECT_EQ(r.records, c.records);
+  }
+}
+
 struct StopCase {
   const char* name;
   std::size_t stop_after;  // progress calls (fields) before Stop is pressed
@@ -214,6 +246,23 @@ INSTANTIATE_TEST_SUITE_P(
                  "a\r\nb\r\nc\r\n\r\nd\r\ne\r\n\r\nf\r\n\r\n", 3},
         StopCase{"Abandoned", 0, 4, {}, RunEnd::Abandoned, "a\r\nb\r\nc\r\n\r\n", 1}),
     [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+
+// While a line of many blocks is read, the host gets a turn after every block, so a stop
+// is seen there, before any of its fields; the blocks before that line are kept.
+TEST(CommaToVertical, AStopReachesTheReadOfAHugeLine) {
+  const std::string huge(LineReader::kWatchedLine + (std::size_t{1} << 16), 'x');
+  RunFiles f("a,b\r\n" + huge + ",y\r\nz\r\n", 1 << 16);
+  LogHost host;
+  host.stop_after = 3;  // the two fields of the first line, then a turn inside the read
+  host.answers = {true};
+  const RunResult r = run_comma_to_vertical(f.src, f.dst, false, host);
+  EXPECT_EQ(r.end, RunEnd::Stopped);
+  EXPECT_EQ(r.records, 1u);
+  EXPECT_EQ(host.calls,
+            "aspasp"
+            "pasc");
+  EXPECT_EQ(f.out(), "a\r\nb\r\n\r\n");
+}
 
 // Writing on after a failure: every line is still read, the failure is reported.
 TEST(CommaToVertical, FailingWritesAreReported) {

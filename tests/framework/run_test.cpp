@@ -45,6 +45,7 @@ constexpr Mode kModes[] = {{"line by line", false, 2},
 // A host that presses Stop after a given line and answers the questions from a list.
 class ScriptHost final : public RunHost {
  public:
+  explicit ScriptHost(unsigned steps_per_turn = 1) : RunHost(steps_per_turn) {}
   std::size_t stop_after_line = 0;  // 0: never
   std::vector<bool> answers;        // confirm_stop answers, in order
   std::size_t abandon_after_line = 0;
@@ -117,6 +118,76 @@ TEST(StandardRun, StopQuestionRepeatsUntilYes) {
     EXPECT_EQ(host.asked_after_line, (std::vector<std::size_t>{2, 3, 4}));
     EXPECT_EQ(r.records, 4u);
     EXPECT_EQ(f.out(), "1\r\n2\r\n3\r\n4\r\n");
+  }
+}
+
+// A host that takes a turn every third line is called after lines 1 (to show the run
+// at once), 4 and 7 only; a stop seen at a turn keeps every record written up to it, all
+// of them counted, and a run that goes on to the end still gets its finish.
+TEST(StandardRun, AHostTakingFewerTurnsIsCalledAtThemOnly) {
+  const struct {
+    const char* name;
+    std::vector<bool> answers;
+    RunEnd end;
+    std::vector<std::uint64_t> counts;
+    std::string output;
+  } cases[] = {
+      {"stopped at the second turn",
+       {false, true},
+       RunEnd::Stopped,
+       {1, 4},
+       "1\r\n2\r\n3\r\n4\r\n"},
+      {"never stopped",
+       {false, false, false},
+       RunEnd::Exhausted,
+       {1, 4, 7},
+       "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\nEND\r\n"},
+  };
+  for (const auto& c : cases) {
+    for (const Mode& mode : kModes) {
+      SCOPED_TRACE(std::string(c.name) + ", " + mode.name);
+      Files f("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n", mode.block);
+      ScriptHost host(3);
+      host.stop_after_line = 1;
+      host.answers = c.answers;
+      Echo method(mode.from_buffer);
+      const RunResult r = run_lines(f.src, f.dst, method, host);
+      EXPECT_EQ(r.end, c.end);
+      EXPECT_EQ(host.counts, c.counts);
+      EXPECT_EQ(host.asked_after_line.size(), c.answers.size());
+      EXPECT_EQ(f.out(), c.output);
+      EXPECT_EQ(r.records, c.end == RunEnd::Stopped ? host.counts.back() : 9u);
+    }
+  }
+}
+
+// A line ending in '+' takes the next lines into its record (as a line join does); the
+// record is tagged with the source's line number once it is complete.
+class Joiner final : public LineMethod {
+ public:
+  void line(std::string_view text, LineReader& source, RecordSink& out) override {
+    std::string record(text);
+    std::string_view next;
+    while (record.ends_with('+') && source.read_line(next)) {
+      record.pop_back();
+      record += next;
+    }
+    out.write_record(record + "@" + std::to_string(source.line_number()));
+  }
+};
+
+// The lines a join reads on are the ones after its own, whether the run takes its lines
+// one by one or from the reader's buffer, and none of them comes again as a line.
+TEST(StandardRun, LineJoinsReadOnAfterTheirLine) {
+  for (const std::size_t block : {1u, 2u, 3u, 5u, 1u << 16}) {
+    SCOPED_TRACE(block);
+    Files f("a\r\nb+\r\nc+\r\nd\r\ne\r\nf+\r\n", block);
+    ScriptHost host;
+    Joiner method;
+    const RunResult r = run_lines(f.src, f.dst, method, host);
+    EXPECT_EQ(r.lines, 4u);
+    EXPECT_EQ(host.counts, (std::vector<std::uint64_t>{1, 2, 3, 4}));
+    EXPECT_EQ(f.out(), "a@1\r\nbcd@4\r\ne@5\r\nf+@6\r\n");
   }
 }
 
