@@ -443,7 +443,7 @@ constexpr int kPlainMost = 62;
 
 // The digits are taken from the text as they stand, without the Decimal; the general
 // path shows such a value alike (the tests hold them to it).
-std::size_t Pattern::format_plain_to(std::string_view value, char* out) const {
+std::size_t Pattern::format_plain_to(std::string_view value, char* out, bool& number) const {
   const Section& s = sections_.front();
   const char* p = value.data();
   const char* end = p + value.size();
@@ -517,6 +517,9 @@ std::size_t Pattern::format_plain_to(std::string_view value, char* out) const {
     *o++ = '.';
     for (int i = 0; i <= shown_fraction; ++i) *o++ = i < known ? f[i] : '0';
   }
+  // A sign, digits and at most one point read as a number when a digit is among them;
+  // a grouping comma never does.
+  number = !(s.grouping && all > 3) && (all > 0 || (s.has_point && shown_fraction >= 0));
   return static_cast<std::size_t>(o - out);
 }
 

@@ -476,10 +476,10 @@ Plan::Built Plan::build(const SourceFields& source_fields, std::string_view& lin
     *p++ = ',';
     used = static_cast<std::size_t>(p - record.data());
   };
-  // The n bytes made at p + 1 (the record's slack after them), bare when field k was
-  // unquoted and the value is a number or empty, else quoted; then the comma.
-  auto made = [&](char* p, std::size_t n, std::size_t k) __attribute__((always_inline)) {
-    if (fields.unquoted(k) && (n == 0 || number_text(std::string_view(p + 1, n)))) {
+  // The n bytes made at p + 1 (the record's slack after them), bare or quoted; then the
+  // comma.
+  auto placed = [&](char* p, std::size_t n, bool bare) __attribute__((always_inline)) {
+    if (bare) {
       copy_value(p, p + 1, n, true);
       p += n;
     } else {
@@ -489,6 +489,10 @@ Plan::Built Plan::build(const SourceFields& source_fields, std::string_view& lin
     }
     *p++ = ',';
     used = static_cast<std::size_t>(p - record.data());
+  };
+  // The same, bare when field k was unquoted and the value is a number or empty.
+  auto made = [&](char* p, std::size_t n, std::size_t k) __attribute__((always_inline)) {
+    placed(p, n, fields.unquoted(k) && (n == 0 || number_text(std::string_view(p + 1, n))));
   };
   for (const Row& r : rows_) {
     switch (r.op) {
@@ -542,9 +546,11 @@ Plan::Built Plan::build(const SourceFields& source_fields, std::string_view& lin
       case Row::Op::Pattern: {
         const std::string_view v = fields.text(r.field);
         char* p = room_for(r.pattern->plain_room(v.size()));
-        const std::size_t n = r.pattern->format_plain_to(v, p + 1);
+        bool number = false;
+        const std::size_t n = r.pattern->format_plain_to(v, p + 1, number);
         if (n != kNotMade) [[likely]] {
-          made(p, n, r.k);
+          // The pattern knows whether it wrote a number: the value is not read again.
+          placed(p, n, fields.unquoted(r.k) && (n == 0 || number));
           continue;
         }
         break;  // no plain number: the general step shows it

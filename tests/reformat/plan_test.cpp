@@ -73,7 +73,9 @@ TEST(Plan, SameAsReadingTheCellsForEveryRecord) {
                                            "[1]x",
                                            "a  b  c  d  e  f  g",
                                            "AbCdEfGhIjKlMnOp",
-                                           "  9.995"};
+                                           "  9.995",
+                                           "1234567.891",
+                                           "-0.5"};
   std::mt19937 rng(11);
   auto pick = [&](const std::vector<std::string>& good, const std::vector<std::string>& bad) {
     return rng() % 20 == 0 ? bad[rng() % bad.size()] : good[rng() % good.size()];
