@@ -113,6 +113,17 @@ struct Mask {
   };
   std::vector<Place> places;
   std::size_t reach = 0;  // the highest place
+  // The same result as runs left to right, each a literal run of `shape` or a run of
+  // places that take consecutive bytes of the value, for a caller that may copy 16 bytes
+  // at a time (a result of up to 16 bytes, a value with 16 readable bytes after it):
+  // each run copied whole puts its bytes in place, and the runs after it overwrite what
+  // it spilled. Runs begin at `at` in the result and at `from` in `shape` or the value.
+  struct Run {
+    std::uint32_t at;
+    std::uint32_t from;
+    bool literal;
+  };
+  std::vector<Run> runs;
 };
 [[nodiscard]] Mask compile_mask(std::string_view cell);
 // Appends the mask's result for `value` to `out`; false (nothing appended) for a bad

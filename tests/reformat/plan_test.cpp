@@ -54,6 +54,8 @@ TEST(Plan, SameAsReadingTheCellsForEveryRecord) {
                                             "MASK=[2][1]",
                                             "MASK=[0]",
                                             "mask=[1]-[x",
+                                            "MASK=([1][2][3]) [4][5][6]-[7][8][9][10]",
+                                            "MASK=[3][4]/[1][2][2][3]",
                                             "#,##0.00",
                                             "mm/dd/yy",
                                             "0%;(0%)",
