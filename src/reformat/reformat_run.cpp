@@ -54,12 +54,18 @@ Split split_line(std::string_view line, std::size_t most, SourceFields& fields) 
   static_assert(LineReader::kReadSlack >= scan::kReadPast);
   const char* const d = line.data();
   const std::size_t n = line.size();
+  SourceFields::Ref* const slot = fields.slots();
+  std::size_t count = 0;
+  Split split{false, n};
   std::size_t at = 0;
   while (at < n) {
-    if (fields.size() == most) return {true, n};
+    if (count == most) {
+      split.too_many = true;
+      break;
+    }
     if (d[at] != '"') {
       const std::size_t comma = scan::find_byte(d, at, n, ',');
-      fields.add_reserved(std::string_view(d + at, comma - at), true);
+      slot[count++] = {std::string_view(d + at, comma - at), true};
       at = comma + 1;
       continue;
     }
@@ -67,16 +73,18 @@ Split split_line(std::string_view line, std::size_t most, SourceFields& fields) 
     // ends the line.
     const std::size_t close = scan::find_pair(d, at + 1, n, '"', ',');
     if (close < n) {
-      fields.add_reserved(std::string_view(d + at + 1, close - at - 1), false);
+      slot[count++] = {std::string_view(d + at + 1, close - at - 1), false};
       at = close + 2;
     } else if (n - at >= 2 && d[n - 1] == '"') {
-      fields.add_reserved(std::string_view(d + at + 1, n - at - 2), false);
+      slot[count++] = {std::string_view(d + at + 1, n - at - 2), false};
       at = n;
     } else {
-      return {false, at};
+      split.open = at;
+      break;
     }
   }
-  return {false, n};
+  fields.filled(count);
+  return split;
 }
 
 }  // namespace
