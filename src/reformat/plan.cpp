@@ -564,6 +564,9 @@ Plan::Built Plan::build(const SourceFields& source_fields, std::string_view& lin
       }
       case Row::Op::General:
         break;
+      default:
+        // Every op is a case above: no range check before the jump.
+        __builtin_unreachable();
     }
     std::string_view v = source(r, fields);
     bool found = settle(r, v);
