@@ -103,6 +103,8 @@ struct Plan::Row {
   // digit-place pattern, quoted by its field alone), every other by the general step.
   enum class Op : std::uint8_t { Skip, Stop, Plain, Trim, Upper, Squeeze, Mask, Pattern, General };
   Op op = Op::Skip;
+  // For a Plain row: how many Plain rows begin with it (it and those right after it).
+  std::size_t plain_run = 0;
 };
 
 namespace {
@@ -297,6 +299,10 @@ Plan::Plan(const Snapshot& snapshot)
           break;
       }
     }
+  }
+  for (std::size_t i = rows_.size(); i-- > 0;) {
+    if (rows_[i].op != Row::Op::Plain) continue;
+    rows_[i].plain_run = 1 + (i + 1 < rows_.size() ? rows_[i + 1].plain_run : 0);
   }
 }
 
@@ -494,14 +500,21 @@ Plan::Built Plan::build(const SourceFields& source_fields, std::string_view& lin
   auto made = [&](char* p, std::size_t n, std::size_t k) __attribute__((always_inline)) {
     placed(p, n, fields.unquoted(k) && (n == 0 || number_text(std::string_view(p + 1, n))));
   };
-  for (const Row& r : rows_) {
+  const Row* const rows_end = rows_.data() + rows_.size();
+  for (const Row* row = rows_.data(); row != rows_end; ++row) {
+    const Row& r = *row;
     switch (r.op) {
       case Row::Op::Skip:
         continue;
       case Row::Op::Stop:
         return {Status::Error, r.error};
       case Row::Op::Plain:
-        put(fields.text(r.field), r.k);
+        // The rows of a reordering come in runs of fields taken as they stand: a run is
+        // taken in one loop here rather than a dispatch for each of its rows.
+        for (const Row* last = row + r.plain_run - 1;; ++row) {
+          put(fields.text(row->field), row->k);
+          if (row == last) break;
+        }
         continue;
       case Row::Op::Trim: {
         std::string_view v = fields.text(r.field);
