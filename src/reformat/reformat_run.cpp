@@ -178,8 +178,8 @@ ReformatResult run_reformat(const Snapshot& snapshot, LineReader& source, FirstR
   const double length = static_cast<double>(source.size());
   std::string_view line;
   // The first record, read already and not blank, comes before the reader is asked again.
-  auto have_first = [first] { return first != nullptr && !first->done && first->line != 0; };
-  while (have_first() || !source.at_end()) {
+  bool first_pending = first != nullptr && !first->done && first->line != 0;
+  while (first_pending || !source.at_end()) {
     host.progress(result.records);
     if (host.abandoned()) {
       result.end = ReformatEnd::Abandoned;
@@ -193,7 +193,8 @@ ReformatResult run_reformat(const Snapshot& snapshot, LineReader& source, FirstR
     std::uint64_t line_no = 0;
     bool too_many = false;
     bool open_at_end = false;
-    if (have_first()) {
+    if (first_pending) {
+      first_pending = false;
       first->done = true;
       if (first->blank) continue;
       // Its field count raised the rows to it, so it is never too many.
