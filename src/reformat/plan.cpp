@@ -630,10 +630,12 @@ Plan::Built Plan::build(const SourceFields& source_fields, std::string_view& lin
     *p++ = ',';
     used = static_cast<std::size_t>(p - record.data());
   }
-  for (std::size_t k = rows_.size() + 1; k <= rows_.size() + plain_rows_; ++k)
-    put(fields.text(k), k);
+  if (plain_rows_ != 0) {
+    const std::size_t last = rows_.size() + plain_rows_;
+    for (std::size_t k = rows_.size() + 1; k <= last; ++k) put(fields.text(k), k);
+  }
   if (used == 0) return {Status::Error, std::string(kReformatNoField)};
-  line = std::string_view(record).substr(0, used - 1);  // without the final comma
+  line = std::string_view(record.data(), used - 1);  // without the final comma
   return {};
 }
 
