@@ -471,8 +471,9 @@ std::size_t Pattern::format_plain_to(std::string_view value, char* out, bool& nu
     // side by side in `buf`, a place before them for a carry out of the rounding.
     if (digits + places > kPlainMost) return kNotPlain;  // a long number: the general path
     char* w = buf + 1;
-    for (int i = 0; i < digits; ++i) w[i] = whole[i];
-    for (int i = 0; i < places; ++i) w[digits + i] = fraction[i];
+    // The fraction follows the point right after the integer digits: one walk over
+    // both, stepping over the point (two copies of a few bytes would be two calls).
+    for (int i = 0; i < digits + places; ++i) w[i] = whole[i + (i >= digits ? 1 : 0)];
     const bool carry = add_one(w, w + digits + places);
     f = w + digits;
     known = places;
