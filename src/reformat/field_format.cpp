@@ -280,14 +280,14 @@ Mask compile_mask(std::string_view cell) {
   for (const Mask::Piece& p : mask.pieces) {
     const auto at = static_cast<std::uint32_t>(mask.shape.size());
     if (p.position == 0) {
-      if (!p.literal.empty()) mask.runs.push_back({at, at, true});
       mask.shape.append(p.literal);
     } else {
       const auto from = static_cast<std::uint32_t>(p.position - 1);
       // A place right after a place whose value byte came just before goes on its run.
-      const bool goes_on = !mask.runs.empty() && !mask.runs.back().literal &&
+      const bool goes_on = !mask.runs.empty() && mask.tail_at == at &&
                            mask.runs.back().from + (at - mask.runs.back().at) == from;
-      if (!goes_on) mask.runs.push_back({at, from, false});
+      if (!goes_on) mask.runs.push_back({mask.tail_at, at, from});
+      mask.tail_at = at + 1;
       mask.places.push_back({at, from});
       mask.shape.push_back('\0');
       mask.reach = std::max(mask.reach, static_cast<std::size_t>(p.position));

@@ -547,11 +547,13 @@ Plan::Built Plan::build(const SourceFields& source_fields, std::string_view& lin
         }
         char* p = room_for(r.mask.width);
         if (r.mask.width <= 16 && v.size() >= r.mask.reach && fields.slack) {
-          // A run of places in one copy as a literal is, not a byte at a time (a phone
-          // number mask is three runs of digits between its literals).
+          // A run of places in one copy, as the literals are, not a byte at a time (a
+          // phone number mask is three runs of digits between its literals).
           for (const Mask::Run& run : r.mask.runs) {
-            scan::copy16(p + 1 + run.at, (run.literal ? r.mask.shape.data() : v.data()) + run.from);
+            scan::copy16(p + 1 + run.literal_at, r.mask.shape.data() + run.literal_at);
+            scan::copy16(p + 1 + run.at, v.data() + run.from);
           }
+          scan::copy16(p + 1 + r.mask.tail_at, r.mask.shape.data() + r.mask.tail_at);
           made(p, r.mask.width, r.k);
         } else if (r.mask.width <= 16 && v.size() >= r.mask.reach) {
           // The literals in one 16-byte copy (the shape is padded for it), then the places.

@@ -56,6 +56,7 @@ TEST(Plan, SameAsReadingTheCellsForEveryRecord) {
                                             "mask=[1]-[x",
                                             "MASK=([1][2][3]) [4][5][6]-[7][8][9][10]",
                                             "MASK=[3][4]/[1][2][2][3]",
+                                            "MASK=[1]-[3]",
                                             "#,##0.00",
                                             "mm/dd/yy",
                                             "0%;(0%)",
