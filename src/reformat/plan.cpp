@@ -92,6 +92,9 @@ struct Plan::Row {
   std::size_t truncate = 0;
   Mask mask;
   std::optional<Pattern> pattern;
+  // For a Pattern row: 2 * size + pattern_room is at least the room a value of `size`
+  // bytes needs (plain_room), with no division by three in the record build.
+  std::size_t pattern_room = 0;
   // The value is source field `field` as it stands (no text, no format): written without
   // the general step's switches.
   bool plain = false;
@@ -293,7 +296,12 @@ Plan::Plan(const Snapshot& snapshot)
           r.op = Row::Op::Mask;
           break;
         case FormatKind::Pattern:
-          if (r.pattern->plain_number()) r.op = Row::Op::Pattern;
+          if (r.pattern->plain_number()) {
+            r.op = Row::Op::Pattern;
+            // plain_room(n) = 2 + a + a / 3 + places, a = max(n + 1, m), and a is at most
+            // n + max(1, m): no more than 2 * n + 2 * plain_room(0).
+            r.pattern_room = 2 * r.pattern->plain_room(0);
+          }
           break;
         default:
           break;
@@ -567,7 +575,7 @@ Plan::Built Plan::build(const SourceFields& source_fields, std::string_view& lin
       }
       case Row::Op::Pattern: {
         const std::string_view v = fields.text(r.field);
-        char* p = room_for(r.pattern->plain_room(v.size()));
+        char* p = room_for(2 * v.size() + r.pattern_room);
         bool number = false;
         const std::size_t n = r.pattern->format_plain_to(v, p + 1, number);
         if (n != kNotMade) [[likely]] {
