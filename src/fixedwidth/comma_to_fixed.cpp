@@ -119,6 +119,13 @@ template <bool kNarrow, class Fields>
 
 std::optional<LayoutEnd> layout_in_line(std::string_view record, const Plan& plan, char* out,
                                         std::size_t& n) {
+  // The finder whose marks fit the record in the fewest words: a field's end is then
+  // found with the fewest steps.
+  if (record.size() <= TinyFieldFinder::kMost) {
+    TinyFieldFinder fields(record);
+    return plan.narrow() ? walk<true>(fields, record, plan, out, n)
+                         : walk<false>(fields, record, plan, out, n);
+  }
   if (record.size() <= ShortFieldFinder::kMost) {
     ShortFieldFinder fields(record);
     return plan.narrow() ? walk<true>(fields, record, plan, out, n)

@@ -343,6 +343,49 @@ class ShortFieldFinder {
   Bits closes_;  // every quote-comma pair and the end of the record
 };
 
+// ShortFieldFinder for a record of fewer than 64 bytes, its marks in one 64-bit word
+// each: a field's end is one shift and one count, where the 128-bit marks take a
+// double-word shift and a choice between the halves.
+class TinyFieldFinder {
+ public:
+  static constexpr std::size_t kMost = 63;  // the longest record it takes
+
+  // `record` (at most kMost bytes) stays valid and has kReadPast readable bytes after it.
+  [[gnu::always_inline]] explicit TinyFieldFinder(std::string_view record)
+      : p_(record.data()), n_(record.size()) {
+    const scan::Masks m = scan::masks64(p_, ',', '"');
+    const std::uint64_t end_bit = std::uint64_t{1} << n_;
+    const std::uint64_t commas = m.first & (end_bit - 1);
+    commas_ = commas | end_bit;
+    closes_ = (m.second & commas >> 1) | end_bit;
+  }
+
+  // As FieldFinder::span, for `at` before the record's end.
+  [[gnu::always_inline]] FieldTake span(std::size_t at) const {
+    const std::size_t quoted = p_[at] == '"' ? 1 : 0;
+    const std::size_t from = at + quoted;
+    // Every field ends at a mark: the end bit is set in both.
+    const std::uint64_t bits = (quoted != 0 ? closes_ : commas_) >> from;
+    const std::size_t end = from + static_cast<std::size_t>(__builtin_ctzll(bits));
+    if (end + quoted > n_) [[unlikely]]
+      return field_to_record_end(p_, n_, at);
+    return {end - from, end + 1 + quoted, false, from};
+  }
+
+  // As FieldFinder::take.
+  [[gnu::always_inline]] FieldTake take(std::size_t at, char* out) const {
+    const FieldTake t = span(at);
+    scan::copy_run(p_ + t.text, t.size, out);
+    return t;
+  }
+
+ private:
+  const char* p_;
+  std::size_t n_;
+  std::uint64_t commas_;  // every comma and the end of the record
+  std::uint64_t closes_;  // every quote-comma pair and the end of the record
+};
+
 namespace scan::reference {
 // The field at `at` (< n) by the plain rule, a byte at a time; reads nothing past n.
 FieldTake field(const char* p, std::size_t n, std::size_t at);

@@ -278,11 +278,17 @@ Mask compile_mask(std::string_view cell) {
     m.remove_prefix(close + 1);
   }
   for (const Mask::Piece& p : mask.pieces) {
+    const auto at = static_cast<std::uint32_t>(mask.shape.size());
     if (p.position == 0) {
       mask.shape.append(p.literal);
     } else {
-      mask.places.push_back({static_cast<std::uint32_t>(mask.shape.size()),
-                             static_cast<std::uint32_t>(p.position - 1)});
+      const auto from = static_cast<std::uint32_t>(p.position - 1);
+      // A place right after a place whose value byte came just before goes on its run.
+      const bool goes_on = !mask.runs.empty() && mask.tail_at == at &&
+                           mask.runs.back().from + (at - mask.runs.back().at) == from;
+      if (!goes_on) mask.runs.push_back({mask.tail_at, at, from});
+      mask.tail_at = at + 1;
+      mask.places.push_back({at, from});
       mask.shape.push_back('\0');
       mask.reach = std::max(mask.reach, static_cast<std::size_t>(p.position));
     }

@@ -113,6 +113,18 @@ struct Mask {
   };
   std::vector<Place> places;
   std::size_t reach = 0;  // the highest place
+  // The same result in 16-byte copies left to right, for a caller that may copy so (a
+  // result of up to 16 bytes, a value with 16 readable bytes after it): for each run of
+  // places that take consecutive bytes of the value, the literals before it from
+  // `shape`, then the run from the value; then the literals after the last run. Each
+  // copy puts its bytes in place, and the copies after it overwrite what it spilled.
+  struct Run {
+    std::uint32_t literal_at;  // where the literals before the run begin
+    std::uint32_t at;          // where the run begins in the result
+    std::uint32_t from;        // where it begins in the value
+  };
+  std::vector<Run> runs;
+  std::uint32_t tail_at = 0;  // where the literals after the last run begin
 };
 [[nodiscard]] Mask compile_mask(std::string_view cell);
 // Appends the mask's result for `value` to `out`; false (nothing appended) for a bad

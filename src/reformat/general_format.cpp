@@ -443,7 +443,7 @@ constexpr int kPlainMost = 62;
 
 // The digits are taken from the text as they stand, without the Decimal; the general
 // path shows such a value alike (the tests hold them to it).
-std::size_t Pattern::format_plain_to(std::string_view value, char* out) const {
+std::size_t Pattern::format_plain_to(std::string_view value, char* out, bool& number) const {
   const Section& s = sections_.front();
   const char* p = value.data();
   const char* end = p + value.size();
@@ -471,8 +471,9 @@ std::size_t Pattern::format_plain_to(std::string_view value, char* out) const {
     // side by side in `buf`, a place before them for a carry out of the rounding.
     if (digits + places > kPlainMost) return kNotPlain;  // a long number: the general path
     char* w = buf + 1;
-    for (int i = 0; i < digits; ++i) w[i] = whole[i];
-    for (int i = 0; i < places; ++i) w[digits + i] = fraction[i];
+    // The fraction follows the point right after the integer digits: one walk over
+    // both, stepping over the point (two copies of a few bytes would be two calls).
+    for (int i = 0; i < digits + places; ++i) w[i] = whole[i + (i >= digits ? 1 : 0)];
     const bool carry = add_one(w, w + digits + places);
     f = w + digits;
     known = places;
@@ -517,6 +518,9 @@ std::size_t Pattern::format_plain_to(std::string_view value, char* out) const {
     *o++ = '.';
     for (int i = 0; i <= shown_fraction; ++i) *o++ = i < known ? f[i] : '0';
   }
+  // A sign, digits and at most one point read as a number when a digit is among them;
+  // a grouping comma never does.
+  number = !(s.grouping && all > 3) && (all > 0 || (s.has_point && shown_fraction >= 0));
   return static_cast<std::size_t>(o - out);
 }
 

@@ -64,7 +64,14 @@ class Pattern {
   // its length; kNotPlain (anything written at `out` meaning nothing) when the value is
   // no plain number or too long for it, which format() then shows.
   static constexpr std::size_t kNotPlain = static_cast<std::size_t>(-1);
-  std::size_t format_plain_to(std::string_view value, char* out) const;
+  std::size_t format_plain_to(std::string_view value, char* out) const {
+    bool number = false;
+    return format_plain_to(value, out, number);
+  }
+  // The same, telling whether what it wrote reads as a number (reads_as_number): the
+  // writer knows it from the digits and commas it put, where a caller would read the
+  // text again.
+  std::size_t format_plain_to(std::string_view value, char* out, bool& number) const;
 
   struct Token {
     enum Kind : std::uint8_t {

@@ -92,6 +92,9 @@ struct Plan::Row {
   std::size_t truncate = 0;
   Mask mask;
   std::optional<Pattern> pattern;
+  // For a Pattern row: 2 * size + pattern_room is at least the room a value of `size`
+  // bytes needs (plain_room), with no division by three in the record build.
+  std::size_t pattern_room = 0;
   // The value is source field `field` as it stands (no text, no format): written without
   // the general step's switches.
   bool plain = false;
@@ -103,6 +106,8 @@ struct Plan::Row {
   // digit-place pattern, quoted by its field alone), every other by the general step.
   enum class Op : std::uint8_t { Skip, Stop, Plain, Trim, Upper, Squeeze, Mask, Pattern, General };
   Op op = Op::Skip;
+  // For a Plain row: how many Plain rows begin with it (it and those right after it).
+  std::size_t plain_run = 0;
 };
 
 namespace {
@@ -291,12 +296,21 @@ Plan::Plan(const Snapshot& snapshot)
           r.op = Row::Op::Mask;
           break;
         case FormatKind::Pattern:
-          if (r.pattern->plain_number()) r.op = Row::Op::Pattern;
+          if (r.pattern->plain_number()) {
+            r.op = Row::Op::Pattern;
+            // plain_room(n) = 2 + a + a / 3 + places, a = max(n + 1, m), and a is at most
+            // n + max(1, m): no more than 2 * n + 2 * plain_room(0).
+            r.pattern_room = 2 * r.pattern->plain_room(0);
+          }
           break;
         default:
           break;
       }
     }
+  }
+  for (std::size_t i = rows_.size(); i-- > 0;) {
+    if (rows_[i].op != Row::Op::Plain) continue;
+    rows_[i].plain_run = 1 + (i + 1 < rows_.size() ? rows_[i + 1].plain_run : 0);
   }
 }
 
@@ -476,10 +490,10 @@ Plan::Built Plan::build(const SourceFields& source_fields, std::string_view& lin
     *p++ = ',';
     used = static_cast<std::size_t>(p - record.data());
   };
-  // The n bytes made at p + 1 (the record's slack after them), bare when field k was
-  // unquoted and the value is a number or empty, else quoted; then the comma.
-  auto made = [&](char* p, std::size_t n, std::size_t k) __attribute__((always_inline)) {
-    if (fields.unquoted(k) && (n == 0 || number_text(std::string_view(p + 1, n)))) {
+  // The n bytes made at p + 1 (the record's slack after them), bare or quoted; then the
+  // comma.
+  auto placed = [&](char* p, std::size_t n, bool bare) __attribute__((always_inline)) {
+    if (bare) {
       copy_value(p, p + 1, n, true);
       p += n;
     } else {
@@ -490,14 +504,25 @@ Plan::Built Plan::build(const SourceFields& source_fields, std::string_view& lin
     *p++ = ',';
     used = static_cast<std::size_t>(p - record.data());
   };
-  for (const Row& r : rows_) {
+  // The same, bare when field k was unquoted and the value is a number or empty.
+  auto made = [&](char* p, std::size_t n, std::size_t k) __attribute__((always_inline)) {
+    placed(p, n, fields.unquoted(k) && (n == 0 || number_text(std::string_view(p + 1, n))));
+  };
+  const Row* const rows_end = rows_.data() + rows_.size();
+  for (const Row* row = rows_.data(); row != rows_end; ++row) {
+    const Row& r = *row;
     switch (r.op) {
       case Row::Op::Skip:
         continue;
       case Row::Op::Stop:
         return {Status::Error, r.error};
       case Row::Op::Plain:
-        put(fields.text(r.field), r.k);
+        // The rows of a reordering come in runs of fields taken as they stand: a run is
+        // taken in one loop here rather than a dispatch for each of its rows.
+        for (const Row* last = row + r.plain_run - 1;; ++row) {
+          put(fields.text(row->field), row->k);
+          if (row == last) break;
+        }
         continue;
       case Row::Op::Trim: {
         std::string_view v = fields.text(r.field);
@@ -529,7 +554,16 @@ Plan::Built Plan::build(const SourceFields& source_fields, std::string_view& lin
           host->message(ReformatHost::Message::MaskError, mask_error_text(v));
         }
         char* p = room_for(r.mask.width);
-        if (r.mask.width <= 16 && v.size() >= r.mask.reach) {
+        if (r.mask.width <= 16 && v.size() >= r.mask.reach && fields.slack) {
+          // A run of places in one copy, as the literals are, not a byte at a time (a
+          // phone number mask is three runs of digits between its literals).
+          for (const Mask::Run& run : r.mask.runs) {
+            scan::copy16(p + 1 + run.literal_at, r.mask.shape.data() + run.literal_at);
+            scan::copy16(p + 1 + run.at, v.data() + run.from);
+          }
+          scan::copy16(p + 1 + r.mask.tail_at, r.mask.shape.data() + r.mask.tail_at);
+          made(p, r.mask.width, r.k);
+        } else if (r.mask.width <= 16 && v.size() >= r.mask.reach) {
           // The literals in one 16-byte copy (the shape is padded for it), then the places.
           scan::copy16(p + 1, r.mask.shape.data());
           for (const Mask::Place& place : r.mask.places) p[1 + place.at] = v[place.value];
@@ -541,16 +575,21 @@ Plan::Built Plan::build(const SourceFields& source_fields, std::string_view& lin
       }
       case Row::Op::Pattern: {
         const std::string_view v = fields.text(r.field);
-        char* p = room_for(r.pattern->plain_room(v.size()));
-        const std::size_t n = r.pattern->format_plain_to(v, p + 1);
+        char* p = room_for(2 * v.size() + r.pattern_room);
+        bool number = false;
+        const std::size_t n = r.pattern->format_plain_to(v, p + 1, number);
         if (n != kNotMade) [[likely]] {
-          made(p, n, r.k);
+          // The pattern knows whether it wrote a number: the value is not read again.
+          placed(p, n, fields.unquoted(r.k) && (n == 0 || number));
           continue;
         }
         break;  // no plain number: the general step shows it
       }
       case Row::Op::General:
         break;
+      default:
+        // Every op is a case above: no range check before the jump.
+        __builtin_unreachable();
     }
     std::string_view v = source(r, fields);
     bool found = settle(r, v);
@@ -601,10 +640,12 @@ Plan::Built Plan::build(const SourceFields& source_fields, std::string_view& lin
     *p++ = ',';
     used = static_cast<std::size_t>(p - record.data());
   }
-  for (std::size_t k = rows_.size() + 1; k <= rows_.size() + plain_rows_; ++k)
-    put(fields.text(k), k);
+  if (plain_rows_ != 0) {
+    const std::size_t last = rows_.size() + plain_rows_;
+    for (std::size_t k = rows_.size() + 1; k <= last; ++k) put(fields.text(k), k);
+  }
   if (used == 0) return {Status::Error, std::string(kReformatNoField)};
-  line = std::string_view(record).substr(0, used - 1);  // without the final comma
+  line = std::string_view(record.data(), used - 1);  // without the final comma
   return {};
 }
 

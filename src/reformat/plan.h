@@ -64,14 +64,9 @@ class SourceFields {
       fields_.resize(2 * count_ + 16);
     fields_[count_++] = {text, unquoted};
   }
-  // Slots for n fields made ahead, for add_reserved().
+  // Slots for n fields made ahead, for slots().
   void reserve(std::size_t n) {
     if (fields_.size() < n) fields_.resize(n);
-  }
-  // add() for a record with fewer fields than reserved and no line join yet (the texts
-  // views into the line as it stands): the checks add() makes are known to pass.
-  [[gnu::always_inline]] void add_reserved(std::string_view text, bool unquoted) {
-    fields_[count_++] = {text, unquoted};
   }
   // Copies every field's text into storage of its own, and every later one as it comes.
   void keep();
@@ -83,6 +78,12 @@ class SourceFields {
     std::string_view text;
     bool unquoted;
   };
+  // For a record with no more fields than reserved and no line join yet (the texts views
+  // into the line as it stands): its fields written straight into the slots, then
+  // counted at once. The writer keeps its own count and place in registers, where
+  // add()'s are stores that any text written could alias, as far as the compiler knows.
+  [[nodiscard]] Ref* slots() { return fields_.data() + count_; }
+  void filled(std::size_t n) { count_ += n; }
   // The fields as they stand. A loop that writes bytes while it reads the fields keeps
   // a view's count and place in registers, where the object's own could be changed by
   // any byte written, as far as the compiler knows, and be read again every time.

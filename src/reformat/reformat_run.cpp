@@ -54,12 +54,18 @@ Split split_line(std::string_view line, std::size_t most, SourceFields& fields) 
   static_assert(LineReader::kReadSlack >= scan::kReadPast);
   const char* const d = line.data();
   const std::size_t n = line.size();
+  SourceFields::Ref* const slot = fields.slots();
+  std::size_t count = 0;
+  Split split{false, n};
   std::size_t at = 0;
   while (at < n) {
-    if (fields.size() == most) return {true, n};
+    if (count == most) {
+      split.too_many = true;
+      break;
+    }
     if (d[at] != '"') {
       const std::size_t comma = scan::find_byte(d, at, n, ',');
-      fields.add_reserved(std::string_view(d + at, comma - at), true);
+      slot[count++] = {std::string_view(d + at, comma - at), true};
       at = comma + 1;
       continue;
     }
@@ -67,16 +73,18 @@ Split split_line(std::string_view line, std::size_t most, SourceFields& fields) 
     // ends the line.
     const std::size_t close = scan::find_pair(d, at + 1, n, '"', ',');
     if (close < n) {
-      fields.add_reserved(std::string_view(d + at + 1, close - at - 1), false);
+      slot[count++] = {std::string_view(d + at + 1, close - at - 1), false};
       at = close + 2;
     } else if (n - at >= 2 && d[n - 1] == '"') {
-      fields.add_reserved(std::string_view(d + at + 1, n - at - 2), false);
+      slot[count++] = {std::string_view(d + at + 1, n - at - 2), false};
       at = n;
     } else {
-      return {false, at};
+      split.open = at;
+      break;
     }
   }
-  return {false, n};
+  fields.filled(count);
+  return split;
 }
 
 }  // namespace
@@ -170,8 +178,8 @@ ReformatResult run_reformat(const Snapshot& snapshot, LineReader& source, FirstR
   const double length = static_cast<double>(source.size());
   std::string_view line;
   // The first record, read already and not blank, comes before the reader is asked again.
-  auto have_first = [first] { return first != nullptr && !first->done && first->line != 0; };
-  while (have_first() || !source.at_end()) {
+  bool first_pending = first != nullptr && !first->done && first->line != 0;
+  while (first_pending || !source.at_end()) {
     host.progress(result.records);
     if (host.abandoned()) {
       result.end = ReformatEnd::Abandoned;
@@ -185,7 +193,8 @@ ReformatResult run_reformat(const Snapshot& snapshot, LineReader& source, FirstR
     std::uint64_t line_no = 0;
     bool too_many = false;
     bool open_at_end = false;
-    if (have_first()) {
+    if (first_pending) {
+      first_pending = false;
       first->done = true;
       if (first->blank) continue;
       // Its field count raised the rows to it, so it is never too many.

@@ -33,16 +33,17 @@ void PrintTo(const Taken& t, std::ostream* os) {
   *os << (t.open ? "open[" : "[") << t.text.size() << ":" << t.text.substr(0, 40) << "]";
 }
 
-enum class By { Reference, Window, Short };
+enum class By { Reference, Window, Short, Tiny };
 
-// Every field of `record` with the reference rule, FieldFinder::take or
-// ShortFieldFinder::take; the walk stops at an open field.
+// Every field of `record` with the reference rule, FieldFinder::take,
+// ShortFieldFinder::take or TinyFieldFinder::take; the walk stops at an open field.
 std::vector<Taken> walk(std::string_view record, By by) {
   const std::vector<char> padded = with_junk(record, ',');
   const std::string_view r(padded.data(), record.size());
   const bool reference = by == By::Reference;
   FieldFinder finder(r);
   const ShortFieldFinder short_finder(r.substr(0, ShortFieldFinder::kMost));
+  const TinyFieldFinder tiny_finder(r.substr(0, TinyFieldFinder::kMost));
   std::vector<Taken> out;
   std::string room(record.size() + scan::kCopyPast, '\0');
   for (std::size_t at = 0; at < r.size();) {
@@ -52,7 +53,9 @@ std::vector<Taken> walk(std::string_view record, By by) {
       t = scan::reference::field(r.data(), r.size(), at);
       text.assign(r.data() + t.text, t.size);
     } else {
-      t = by == By::Window ? finder.take(at, room.data()) : short_finder.take(at, room.data());
+      t = by == By::Window  ? finder.take(at, room.data())
+          : by == By::Short ? short_finder.take(at, room.data())
+                            : tiny_finder.take(at, room.data());
       text.assign(room.data(), t.size);
       EXPECT_EQ(std::string_view(r.data() + t.text, t.size), text) << "span and copy differ";
     }
@@ -81,6 +84,9 @@ TEST_P(FieldCases, FinderAndReferenceGiveTheFields) {
   EXPECT_EQ(walk(c.record, By::Window), c.fields);
   if (c.record.size() <= ShortFieldFinder::kMost) {
     EXPECT_EQ(walk(c.record, By::Short), c.fields);
+  }
+  if (c.record.size() <= TinyFieldFinder::kMost) {
+    EXPECT_EQ(walk(c.record, By::Tiny), c.fields);
   }
 }
 
@@ -217,9 +223,9 @@ TEST(ScanDifferential, FieldsMatchTheReferenceAcrossTheWindow) {
   }
 }
 
-// Short records of every length up to and past the short finder's limit, with the
-// quotes, commas and quote-comma pairs at every place: both finders agree with the
-// reference.
+// Short records of every length up to and past the short finder's limit (and so the
+// tiny finder's), with the quotes, commas and quote-comma pairs at every place: the
+// finders agree with the reference.
 TEST(ScanDifferential, ShortRecordsMatchTheReferenceAtEveryLength) {
   const std::string pattern = "\"a,\"\",b\",\"\"c\"d,,\"e\"";
   for (std::size_t n = 0; n <= ShortFieldFinder::kMost + 2; ++n) {
@@ -231,6 +237,9 @@ TEST(ScanDifferential, ShortRecordsMatchTheReferenceAtEveryLength) {
       EXPECT_EQ(walk(record, By::Window), want);
       if (n <= ShortFieldFinder::kMost) {
         EXPECT_EQ(walk(record, By::Short), want);
+      }
+      if (n <= TinyFieldFinder::kMost) {
+        EXPECT_EQ(walk(record, By::Tiny), want);
       }
     }
   }

@@ -1,4 +1,5 @@
 #include "reformat/general_format.h"
+#include "reformat/field_format.h"
 
 #include <gtest/gtest.h>
 
@@ -183,6 +184,14 @@ TEST(Pattern, DigitPlacesAloneShowValuesAsTheGeneralWalk) {
       std::string got;
       plain.format(v, got);
       ASSERT_EQ(got, want) << pattern << " on \"" << v << '"';
+      // Whether the result reads as a number, as the writer tells it without reading it.
+      std::string at(plain.plain_room(v.size()), '\0');
+      bool number = false;
+      const std::size_t n = plain.format_plain_to(v, at.data(), number);
+      if (n != Pattern::kNotPlain) {
+        ASSERT_EQ(number, reads_as_number(std::string_view(at.data(), n)))
+            << pattern << " on \"" << v << '"';
+      }
     }
   }
 }

@@ -54,6 +54,9 @@ TEST(Plan, SameAsReadingTheCellsForEveryRecord) {
                                             "MASK=[2][1]",
                                             "MASK=[0]",
                                             "mask=[1]-[x",
+                                            "MASK=([1][2][3]) [4][5][6]-[7][8][9][10]",
+                                            "MASK=[3][4]/[1][2][2][3]",
+                                            "MASK=[1]-[3]",
                                             "#,##0.00",
                                             "mm/dd/yy",
                                             "0%;(0%)",
@@ -73,7 +76,9 @@ TEST(Plan, SameAsReadingTheCellsForEveryRecord) {
                                            "[1]x",
                                            "a  b  c  d  e  f  g",
                                            "AbCdEfGhIjKlMnOp",
-                                           "  9.995"};
+                                           "  9.995",
+                                           "1234567.891",
+                                           "-0.5"};
   std::mt19937 rng(11);
   auto pick = [&](const std::vector<std::string>& good, const std::vector<std::string>& bad) {
     return rng() % 20 == 0 ? bad[rng() % bad.size()] : good[rng() % good.size()];
