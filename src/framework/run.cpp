@@ -1,20 +1,24 @@
 #include "framework/run.h"
 
+#include <type_traits>
+
 namespace textmill {
 
 RunResult run_lines(LineReader& source, OutputFile& dest, LineMethod& method, RunHost& host) {
   RunResult result;
   RecordSink sink(dest);
   watch_long_lines(source, host, [&sink] { return sink.records(); });
-  const bool joins = method.uses_source();
   TurnCountdown turns(host);
-  const auto one = [&](std::string_view line) {
-    const RecordSink::Mark before = joins ? sink.mark() : RecordSink::Mark{};
+  // One line; `Joins` a compile-time copy of method.uses_source(), so a method that never
+  // reads further lines pays nothing per line for taking a record back.
+  const auto one = [&]<bool Joins>(std::bool_constant<Joins>, std::string_view line) {
+    RecordSink::Mark before{};
+    if constexpr (Joins) before = sink.mark();
     method.line(line, source, sink);
     if (source.error()) {
       // The source failed inside the record (a join past the limit, a failed read): its
       // output, when still in the buffer, is taken back; the run ends.
-      if (joins) sink.take_back(before);
+      if constexpr (Joins) sink.take_back(before);
       return false;
     }
     ++result.lines;
@@ -23,10 +27,12 @@ RunResult run_lines(LineReader& source, OutputFile& dest, LineMethod& method, Ru
     result.end = boundary_test(host);
     return result.end == RunEnd::Exhausted;
   };
-  if (joins) {
-    for_each_joined_line(source, one);
+  if (method.uses_source()) {
+    for_each_joined_line(source,
+                         [&](std::string_view line) { return one(std::true_type{}, line); });
   } else {
-    for_each_line(source, true, one);
+    for_each_line(source, true,
+                  [&](std::string_view line) { return one(std::false_type{}, line); });
   }
   // Ctrl-C while waiting for input is a stop: no pending record is owed then, nor after
   // a failed read.
