@@ -62,9 +62,22 @@ class OutputFile {
   static constexpr std::size_t kSlack = 64;
   // Room for writing a line of at most `max` bytes in place (with CR LF and kSlack
   // bytes beyond); finish it with finish_line(n). Saves a copy on hot paths.
-  [[nodiscard]] char* line_space(std::size_t max);
+  // Inline for the common case, a line that fits in the buffer.
+  [[nodiscard]] char* line_space(std::size_t max) {
+    if (fd_ >= 0 && used_ + max + 2 + kSlack <= buf_.size()) [[likely]]
+      return buf_.data() + used_;
+    return line_space_slow(max);
+  }
   // Ends the line begun with line_space(): keeps its first `n` bytes and adds CR LF.
-  void finish_line(std::size_t n);
+  void finish_line(std::size_t n) {
+    if (fd_ < 0) [[unlikely]]
+      return;
+    char* end = buf_.data() + used_ + n;
+    end[0] = '\r';
+    end[1] = '\n';
+    used_ += n + 2;
+    line_start_ = used_;
+  }
 
   // Drops the line begun with write() and not yet ended (a record found incomplete).
   void discard_open_line();
@@ -106,6 +119,8 @@ class OutputFile {
   void start_writer();
   void flush();
   void fail(int code);
+
+  char* line_space_slow(std::size_t max);
 
   std::vector<char> buf_;
   std::vector<char> scratch_;
