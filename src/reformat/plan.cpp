@@ -153,18 +153,17 @@ constexpr std::size_t kCopySlack = 16;
   if (n != 0) std::memmove(to, from, n);
 }
 
-// The 16 bytes at `from` written at `to` with a-z made A-Z.
+// The 16 bytes at `from` written at `to` with a-z made A-Z: a loop of fixed length
+// without the case table, which the compiler makes vector code of by itself. (A
+// hand-written SSE2 form saved only 2.5% of the instructions of a run that upper-cases
+// every field: too little to keep vector code outside the scanning kernel.)
 [[gnu::always_inline]] inline void upper_16(const char* from, char* to) {
-#if defined(TEXTMILL_SCAN_SSE2)
-  // Bytes of 128 and up are negative to the signed compares: never letters.
-  const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-  const __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(c, _mm_set1_epi8('a' - 1)),
-                                      _mm_cmplt_epi8(c, _mm_set1_epi8('z' + 1)));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
-                   _mm_xor_si128(c, _mm_and_si128(lower, _mm_set1_epi8(0x20))));
-#else
-  upper_case_to(std::string_view(from, 16), to);
-#endif
+  char bytes[16];
+  for (int i = 0; i < 16; ++i) {
+    bytes[i] =
+        static_cast<char>(from[i] >= 'a' && from[i] <= 'z' ? from[i] - ('a' - 'A') : from[i]);
+  }
+  std::memcpy(to, bytes, 16);
 }
 
 // squeeze_to for a value followed by at least 16 readable bytes (a field of the line),

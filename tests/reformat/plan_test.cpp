@@ -78,7 +78,9 @@ TEST(Plan, SameAsReadingTheCellsForEveryRecord) {
                                            "AbCdEfGhIjKlMnOp",
                                            "  9.995",
                                            "1234567.891",
-                                           "-0.5"};
+                                           "-0.5",
+                                           "`az{@AZ[\xe9\xff"
+                                           "q"};
   std::mt19937 rng(11);
   auto pick = [&](const std::vector<std::string>& good, const std::vector<std::string>& bad) {
     return rng() % 20 == 0 ? bad[rng() % bad.size()] : good[rng() % good.size()];
