@@ -8,7 +8,7 @@ SCALAR_BUILD ?= build-scalar
 JOBS       ?= $(shell nproc)
 CMAKE_GEN   = cmake -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps deps-run build run test test-fast test-scalar asan tsan package package-test bench bench-goals fuzz \
+.PHONY: deps deps-run build run test test-fast test-scalar asan tsan package package-test bench bench-goals scalar-cli fuzz \
 	screenshots format clean
 
 # Everything the tests, sanitizers, packaging checks and screenshots need as well.
@@ -64,8 +64,13 @@ package-test: package
 
 test: test-fast test-scalar asan tsan package-test
 
-bench: build
-	@sh bench/run.sh $(BUILD)
+# The command-line program with every vector path off, for the bench's kernel rows.
+scalar-cli: deps
+	@$(CMAKE_GEN) -DTEXTMILL_SCALAR=ON -DTEXTMILL_GUI=OFF -S . -B $(SCALAR_BUILD) >/dev/null
+	@cmake --build $(SCALAR_BUILD) --target textmill-cli -j $(JOBS)
+
+bench: build scalar-cli
+	@sh bench/run.sh $(BUILD) all $(SCALAR_BUILD)
 
 bench-goals: build
 	@sh bench/run.sh $(BUILD) goals

@@ -1,7 +1,10 @@
 #!/bin/sh
 # Throughput and memory of the conversions, side by side with cat and peer tools.
-#   sh bench/run.sh BUILD_DIR          everything
-#   sh bench/run.sh BUILD_DIR goals    only the speed-goal table
+#   sh bench/run.sh BUILD_DIR [all [SCALAR_BUILD_DIR]]   everything; with a plain
+#                                                         (TEXTMILL_SCALAR) build, the
+#                                                         kernel's vector-against-plain rows
+#   sh bench/run.sh BUILD_DIR goals                       only the speed-goal table
+#   sh bench/run.sh BUILD_DIR kernel SCALAR_BUILD_DIR     only the kernel's rows
 # Every timed run starts after a sync, so the write-back of the previous run's output
 # (a few hundred MB of dirty pages) does not compete for the two cores with the next run.
 set -eu
@@ -86,25 +89,70 @@ goal_row() {  # goal (x cat), label, source, then the arguments before SOURCE DE
     printf "  %-28s %5.2f x cat  cpu %6.2f s  %6.1f MB  (goal <= %s x cat, < 8 MB: %s)\n",
       label, ratio, cpu, mb, $9, ok }'
 }
+# Calls ROW GOAL LABEL SOURCE ARGS... for every job of the goal table.
+each_job() {
+  row=$1
+  $row 2.0 "tab-to-comma" "$data/tsv-200.txt" tab-to-comma
+  $row 2.0 "misc-to-comma '|'" "$data/pipe-200.txt" misc-to-comma --delimiter '|'
+  $row 2.5 "comma-to-vertical" "$data/csv-200.txt" comma-to-vertical
+  $row 2.5 "vertical-to-comma" "$data/vertical-200.txt" vertical-to-comma
+  $row 2.5 "html-table" "$data/csv-200.txt" html-table
+  $row 2.0 "combine-records --records 3" "$data/lines-200.txt" combine-records --records 3
+  $row 2.5 "fixed-to-comma" "$data/fixed-200.txt" fixed-to-comma --spec "$fx-extract.txt"
+  $row 2.5 "comma-to-fixed" "$data/fixedcsv-200.txt" comma-to-fixed --spec "$fx-layout.txt"
+  $row 2.5 "fixed-restructure" "$data/fixed-200.txt" fixed-restructure --spec "$fx-restr.txt"
+  $row 2.0 "split --length 80" "$data/prose-200.txt" split --length 80
+  $row 2.0 "wrap --width 72" "$data/prose-200.txt" wrap --width 72
+  $row 2.0 "substitute --from ab --to X" "$data/prose-200.txt" substitute --from ab --to X
+  $row 5.0 "reformat --spec (10 rows)" "$data/csv10-200.txt" reformat --spec "$spec"
+  $row - "combine-files" "$data/tsv-200.txt" combine-files --into
+}
 speed_goals() {
   echo "Speed goals, fastest of 5 (wall time over cat's, CPU user+sys, peak memory):"
-  goal_row 2.0 "tab-to-comma" "$data/tsv-200.txt" tab-to-comma
-  goal_row 2.0 "misc-to-comma '|'" "$data/pipe-200.txt" misc-to-comma --delimiter '|'
-  goal_row 2.5 "comma-to-vertical" "$data/csv-200.txt" comma-to-vertical
-  goal_row 2.5 "vertical-to-comma" "$data/vertical-200.txt" vertical-to-comma
-  goal_row 2.5 "html-table" "$data/csv-200.txt" html-table
-  goal_row 2.0 "combine-records --records 3" "$data/lines-200.txt" combine-records --records 3
-  goal_row 2.5 "fixed-to-comma" "$data/fixed-200.txt" fixed-to-comma --spec "$fx-extract.txt"
-  goal_row 2.5 "comma-to-fixed" "$data/fixedcsv-200.txt" comma-to-fixed --spec "$fx-layout.txt"
-  goal_row 2.5 "fixed-restructure" "$data/fixed-200.txt" fixed-restructure --spec "$fx-restr.txt"
-  goal_row 2.0 "split --length 80" "$data/prose-200.txt" split --length 80
-  goal_row 2.0 "wrap --width 72" "$data/prose-200.txt" wrap --width 72
-  goal_row 2.0 "substitute --from ab --to X" "$data/prose-200.txt" substitute --from ab --to X
-  goal_row 5.0 "reformat --spec (10 rows)" "$data/csv10-200.txt" reformat --spec "$spec"
-  goal_row - "combine-files" "$data/tsv-200.txt" combine-files --into
+  each_job goal_row
 }
-if [ "${2:-}" = goals ]; then
-  speed_goals
+
+# --- What the byte-scanning kernel's vector forms buy: every job's CPU time (user +
+# sys, best of 3) with this build and with the plain build (TEXTMILL_SCALAR, every
+# vector form replaced by its byte loop). A vector path stays only where it saves 15%.
+scalar_cli=""
+if [ -n "${3:-}" ]; then scalar_cli="$3/bin/textmill-cli"; fi
+cpu_best() {  # CPU seconds of the command's best of three runs
+  bestc=""
+  for _ in 1 2 3; do
+    rm -f "$data/out"
+    /usr/bin/time -o "$data/time" -f '%U %S' "$@" >/dev/null 2>&1 || true
+    c=$(awk '{ print $1 + $2 }' "$data/time")
+    if [ -z "$bestc" ] || [ "$(echo "$c < $bestc" | bc -l)" = 1 ]; then bestc=$c; fi
+  done
+  echo "$bestc"
+}
+kernel_row() {  # as goal_row
+  label=$2
+  ksrc=$3
+  shift 3
+  if [ "$1" = combine-files ]; then return; fi  # appends whole files: no scanning
+  v=$(cpu_best "$cli" "$@" "$ksrc" "$data/out")
+  p=$(cpu_best "$scalar_cli" "$@" "$ksrc" "$data/out")
+  echo "$v $p $label" | awk '{
+    label = $3; for (i = 4; i <= NF; i++) label = label " " $i
+    saved = $2 > 0 ? 100 * (1 - $1 / $2) : 0
+    note = saved >= 15 ? "" : "  (under 15%)"
+    printf "  %-28s vector %5.2f s  plain %5.2f s  saves %3.0f%%%s\n", label, $1, $2, saved, note }'
+}
+kernel_rows() {
+  if [ ! -x "$scalar_cli" ]; then
+    echo "Vector against plain kernel: no plain build given (make bench builds one)"
+    return
+  fi
+  echo "Vector against plain kernel, CPU time (user+sys), best of 3:"
+  each_job kernel_row
+}
+case "${2:-all}" in
+  goals) speed_goals ;;
+  kernel) kernel_rows ;;
+esac
+if [ "${2:-all}" != all ]; then
   rm -f "$data/out"
   exit 0
 fi
@@ -447,6 +495,7 @@ rm -f "$data/out"
 
 
 speed_goals
+kernel_rows
 
 # --- The progress display: tab-to-comma on the 200 MB file under a pseudo-terminal
 # (script(1)), DEST a file, with --quiet (no display) and with --progress. Both runs
