@@ -64,7 +64,7 @@ class SourceFields {
       fields_.resize(2 * count_ + 16);
     fields_[count_++] = {text, unquoted};
   }
-  // Slots for n fields made ahead, for slots().
+  // Slots for n fields made ahead, for free_slots().
   void reserve(std::size_t n) {
     if (fields_.size() < n) fields_.resize(n);
   }
@@ -82,7 +82,7 @@ class SourceFields {
   // into the line as it stands): its fields written straight into the slots, then
   // counted at once. The writer keeps its own count and place in registers, where
   // add()'s are stores that any text written could alias, as far as the compiler knows.
-  [[nodiscard]] Ref* slots() { return fields_.data() + count_; }
+  [[nodiscard]] Ref* free_slots() { return fields_.data() + count_; }
   void filled(std::size_t n) { count_ += n; }
   // The fields as they stand. A loop that writes bytes while it reads the fields keeps
   // a view's count and place in registers, where the object's own could be changed by

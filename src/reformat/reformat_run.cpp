@@ -54,7 +54,7 @@ Split split_line(std::string_view line, std::size_t most, SourceFields& fields) 
   static_assert(LineReader::kReadSlack >= scan::kReadPast);
   const char* const d = line.data();
   const std::size_t n = line.size();
-  SourceFields::Ref* const slot = fields.slots();
+  SourceFields::Ref* const slot = fields.free_slots();
   std::size_t count = 0;
   Split split{false, n};
   std::size_t at = 0;
