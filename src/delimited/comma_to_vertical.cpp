@@ -48,10 +48,13 @@ class FieldTurns {
     end = boundary_test(*host_);
     return end == RunEnd::Exhausted;
   }
-  // After a field, with the blocks written before its own.
-  void field_done(std::uint64_t blocks) {
-    if (--left_ == 0 && host_ != nullptr) [[unlikely]]
-      host_->progress(blocks);
+  // After a field, with the blocks written before its own; true when the next field's
+  // may_go_on has a test to take (a loop that knows may call it only then).
+  bool field_done(std::uint64_t blocks) {
+    if (--left_ != 0) [[likely]]
+      return false;
+    if (host_ != nullptr) host_->progress(blocks);
+    return true;
   }
 
  private:
@@ -104,8 +107,10 @@ BlockSoFar line_block(Finder& fields, std::size_t n, bool joins, FieldTurns& run
   char* o = out;
   // Every field but the last ends before the line does, and the line is trimmed: what
   // is left of it is never all blanks, so there is no blank tail to test for.
+  // The test before a field is taken at the line's start and after a field whose turn
+  // came round: one count and branch a field instead of two.
+  if (n > 0 && !turns.may_go_on(r.end)) n = 0;
   for (std::size_t at = 0; at < n;) {
-    if (!turns.may_go_on(r.end)) break;
     const std::size_t start = at;
     const FieldTake field = fields.take(start, o);
     at = field.next;
@@ -118,7 +123,8 @@ BlockSoFar line_block(Finder& fields, std::size_t n, bool joins, FieldTurns& run
     }
     std::memcpy(o + field.size, "\r\n", 2);
     if (!kCompress || field.size != 0) o += field.size + 2;
-    turns.field_done(blocks);
+    if (turns.field_done(blocks) && at < n && !turns.may_go_on(r.end)) [[unlikely]]
+      break;
   }
   run_turns = turns;
   r.size = static_cast<std::size_t>(o - out);

@@ -144,10 +144,7 @@ std::string_view with_read_slack(std::string_view text, std::string& storage) {
   return std::string_view(storage.data(), text.size());
 }
 
-std::size_t fields_max(std::string_view record) {
-  // Below this the loose bound costs a few kilobytes of room at most, less than a count.
-  constexpr std::size_t kCountFrom = 4096;
-  if (record.size() < kCountFrom) return record.size() + 1;
+std::size_t counted_fields_max(std::string_view record) {
   return static_cast<std::size_t>(std::count(record.begin(), record.end(), ',')) + 1;
 }
 

@@ -397,7 +397,15 @@ std::string_view with_read_slack(std::string_view text, std::string& storage);
 
 // At most how many fields `record` has, cheaply: for a short record its size plus one,
 // for a long one its commas plus one (every field but the last ends at a comma), so
-// that room reserved for a long record's output stays close to what it needs.
-[[nodiscard]] std::size_t fields_max(std::string_view record);
+// that room reserved for a long record's output stays close to what it needs. Inline:
+// runs ask it for every line.
+[[nodiscard]] std::size_t counted_fields_max(std::string_view record);  // commas + 1
+[[nodiscard]] inline std::size_t fields_max(std::string_view record) {
+  // Below this the loose bound costs a few kilobytes of room at most, less than a count.
+  constexpr std::size_t kCountFrom = 4096;
+  if (record.size() < kCountFrom) [[likely]]
+    return record.size() + 1;
+  return counted_fields_max(record);
+}
 
 }  // namespace textmill

@@ -245,12 +245,13 @@ TEST(ScanDifferential, ShortRecordsMatchTheReferenceAtEveryLength) {
   }
 }
 
-// The CRs of a block found sixteen bytes at a time: lines of every length from 0 to 40
-// in turn, with and without LF, cut where the reference cuts them.
+// The CRs of a block found 64 bytes at a time: lines of every length from 0 to 140 in
+// turn (many to a run of 64, and runs of 64 with no CR), with and without LF, cut where
+// the reference cuts them.
 TEST(ScanDifferential, LineCursorCutsAtEveryCr) {
   std::string block;
   std::vector<std::string> lines;
-  for (std::size_t len = 0; len <= 40; ++len) {
+  for (std::size_t len = 0; len <= 140; ++len) {
     lines.push_back(std::string(len, static_cast<char>('a' + len % 26)));
     block += lines.back() + (len % 3 == 0 ? "\r" : "\r\n");
   }
