@@ -86,8 +86,8 @@ goal_row() {  # goal (x cat), label, source, then the arguments before SOURCE DE
     ratio = $5 / ($1 > 0 ? $1 : 0.001); cpu = $6 + $7; mb = $8 / 1024
     ok = (($9 == "-" || ratio <= $9) && mb < 8) ? "met" : "NOT met"
     label = $10; for (i = 11; i <= NF; i++) label = label " " $i
-    printf "  %-28s %5.2f x cat  cpu %6.2f s  %6.1f MB  (goal <= %s x cat, < 8 MB: %s)\n",
-      label, ratio, cpu, mb, $9, ok }'
+    printf "  %-28s %5.2f x cat (%.3f / %.3f s)  cpu %5.2f s  %4.1f MB  (goal <= %s x cat, < 8 MB: %s)\n",
+      label, ratio, $5, $1, cpu, mb, $9, ok }'
 }
 # Calls ROW GOAL LABEL SOURCE ARGS... for every job of the goal table.
 each_job() {
