@@ -292,72 +292,34 @@ class FieldFinder {
   const std::uint8_t* marks() const { return reinterpret_cast<const std::uint8_t*>(words_); }
 };
 
-// The same fields for a record of fewer than 128 bytes, its marks held in two 128-bit
-// words: an object the compiler keeps in registers however the caller stores its output,
-// where FieldFinder's window lives in memory and is loaded again after every store.
-class ShortFieldFinder {
+// The same fields for a short record, its marks held in one word of `Bits` each (the
+// record's bytes and its end): an object the compiler keeps in registers however the
+// caller stores its output, where FieldFinder's window lives in memory and is loaded
+// again after every store. A 64-bit word serves records of up to 63 bytes with one shift
+// and one count a field; a 128-bit word those up to 127, with a double-word shift and a
+// choice between the halves.
+template <class Bits>
+class MarkFieldFinder {
  public:
-  static constexpr std::size_t kMost = 127;  // the longest record it takes
+  static constexpr std::size_t kMost = 8 * sizeof(Bits) - 1;  // the longest record it takes
 
   // `record` (at most kMost bytes) stays valid and has kReadPast readable bytes after it.
-  [[gnu::always_inline]] explicit ShortFieldFinder(std::string_view record)
+  [[gnu::always_inline]] explicit MarkFieldFinder(std::string_view record)
       : p_(record.data()), n_(record.size()) {
     const scan::Masks lo = scan::masks64(p_, ',', '"');
-    // The second 64 bytes only for a record that reaches them: past a shorter one they
-    // may be beyond the slack.
-    const scan::Masks hi = n_ >= 64 ? scan::masks64(p_ + 64, ',', '"') : scan::Masks{};
+    Bits commas = lo.first;
+    Bits quotes = lo.second;
+    if constexpr (sizeof(Bits) > 8) {
+      // The second 64 bytes only for a record that reaches them: past a shorter one they
+      // may be beyond the slack.
+      const scan::Masks hi = n_ >= 64 ? scan::masks64(p_ + 64, ',', '"') : scan::Masks{};
+      commas |= Bits{hi.first} << 64;
+      quotes |= Bits{hi.second} << 64;
+    }
     const Bits end_bit = Bits{1} << n_;
-    const Bits commas = (Bits{hi.first} << 64 | lo.first) & (end_bit - 1);
-    const Bits quotes = Bits{hi.second} << 64 | lo.second;
+    commas &= end_bit - 1;
     commas_ = commas | end_bit;
     closes_ = (quotes & commas >> 1) | end_bit;
-  }
-
-  // As FieldFinder::span.
-  [[gnu::always_inline]] FieldTake span(std::size_t at) const {
-    const std::size_t quoted = p_[at] == '"' ? 1 : 0;
-    const std::size_t from = at + quoted;
-    // Every field ends at a mark: the end bit is set in both.
-    const Bits bits = (quoted != 0 ? closes_ : commas_) >> from;
-    const auto low = static_cast<std::uint64_t>(bits);
-    const std::size_t end = from + (low != 0 ? static_cast<std::size_t>(__builtin_ctzll(low))
-                                             : 64 + static_cast<std::size_t>(__builtin_ctzll(
-                                                        static_cast<std::uint64_t>(bits >> 64))));
-    if (end + quoted > n_) [[unlikely]]
-      return field_to_record_end(p_, n_, at);
-    return {end - from, end + 1 + quoted, false, from};
-  }
-
-  // As FieldFinder::take.
-  [[gnu::always_inline]] FieldTake take(std::size_t at, char* out) const {
-    const FieldTake t = span(at);
-    scan::copy_run(p_ + t.text, t.size, out);
-    return t;
-  }
-
- private:
-  __extension__ using Bits = unsigned __int128;
-  const char* p_;
-  std::size_t n_;
-  Bits commas_;  // every comma and the end of the record
-  Bits closes_;  // every quote-comma pair and the end of the record
-};
-
-// ShortFieldFinder for a record of fewer than 64 bytes, its marks in one 64-bit word
-// each: a field's end is one shift and one count, where the 128-bit marks take a
-// double-word shift and a choice between the halves.
-class TinyFieldFinder {
- public:
-  static constexpr std::size_t kMost = 63;  // the longest record it takes
-
-  // `record` (at most kMost bytes) stays valid and has kReadPast readable bytes after it.
-  [[gnu::always_inline]] explicit TinyFieldFinder(std::string_view record)
-      : p_(record.data()), n_(record.size()) {
-    const scan::Masks m = scan::masks64(p_, ',', '"');
-    const std::uint64_t end_bit = std::uint64_t{1} << n_;
-    const std::uint64_t commas = m.first & (end_bit - 1);
-    commas_ = commas | end_bit;
-    closes_ = (m.second & commas >> 1) | end_bit;
   }
 
   // As FieldFinder::span, for `at` before the record's end.
@@ -365,8 +327,16 @@ class TinyFieldFinder {
     const std::size_t quoted = p_[at] == '"' ? 1 : 0;
     const std::size_t from = at + quoted;
     // Every field ends at a mark: the end bit is set in both.
-    const std::uint64_t bits = (quoted != 0 ? closes_ : commas_) >> from;
-    const std::size_t end = from + static_cast<std::size_t>(__builtin_ctzll(bits));
+    const Bits bits = (quoted != 0 ? closes_ : commas_) >> from;
+    const auto low = static_cast<std::uint64_t>(bits);
+    std::size_t end = from;
+    if constexpr (sizeof(Bits) > 8) {
+      end += low != 0 ? static_cast<std::size_t>(__builtin_ctzll(low))
+                      : 64 + static_cast<std::size_t>(
+                                 __builtin_ctzll(static_cast<std::uint64_t>(bits >> 64)));
+    } else {
+      end += static_cast<std::size_t>(__builtin_ctzll(low));
+    }
     if (end + quoted > n_) [[unlikely]]
       return field_to_record_end(p_, n_, at);
     return {end - from, end + 1 + quoted, false, from};
@@ -382,9 +352,12 @@ class TinyFieldFinder {
  private:
   const char* p_;
   std::size_t n_;
-  std::uint64_t commas_;  // every comma and the end of the record
-  std::uint64_t closes_;  // every quote-comma pair and the end of the record
+  Bits commas_;  // every comma and the end of the record
+  Bits closes_;  // every quote-comma pair and the end of the record
 };
+
+__extension__ using ShortFieldFinder = MarkFieldFinder<unsigned __int128>;
+using TinyFieldFinder = MarkFieldFinder<std::uint64_t>;
 
 namespace scan::reference {
 // The field at `at` (< n) by the plain rule, a byte at a time; reads nothing past n.
