@@ -155,8 +155,8 @@ constexpr std::size_t kCopySlack = 16;
 
 // The 16 bytes at `from` written at `to` with a-z made A-Z: a loop of fixed length
 // without the case table, which the compiler makes vector code of by itself. (A
-// hand-written SSE2 form saved only 2.5% of the instructions of a run that upper-cases
-// every field: too little to keep vector code outside the scanning kernel.)
+// hand-written SSE2 form took as many instructions, within 0.1%, on a run that
+// upper-cases every field: nothing to keep vector code outside the scanning kernel for.)
 [[gnu::always_inline]] inline void upper_16(const char* from, char* to) {
   char bytes[16];
   for (int i = 0; i < 16; ++i) {
