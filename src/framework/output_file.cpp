@@ -108,6 +108,7 @@ bool OutputFile::open_with(const std::string& path, int flags) {
   }
   regular_ = S_ISREG(st.st_mode);
   fd_ = fd;
+  open_ = true;
   owns_fd_ = true;
   start_writer();
   return true;
@@ -137,10 +138,32 @@ void OutputFile::open_fd(int fd, std::string name) {
   name_ = std::move(name);
   error_.reset();
   fd_ = fd;
+  open_ = true;
   owns_fd_ = false;
   struct stat st {};
   regular_ = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   start_writer();
+}
+
+void OutputFile::open_memory() {
+  close();
+  error_.reset();
+  failed_ = false;
+  open_ = memory_ = true;
+}
+
+void OutputFile::append_lines(OutputFile& piece) {
+  if (piece.used_ == 0) return;
+  if (used_ != line_start_ || !piece.memory_ || memory_) {
+    write(std::string_view(piece.buf_.data(), piece.used_));
+    line_start_ = used_;
+  } else if (open_) {
+    flush();  // this file's lines go first; no line is open, so the buffer is empty now
+    std::swap(buf_, piece.buf_);
+    used_ = line_start_ = piece.used_;
+    if (piece.buf_.size() < buffer_size_) piece.buf_.resize(buffer_size_);
+  }
+  piece.clear_memory();
 }
 
 void OutputFile::fail(int code) {
@@ -148,10 +171,10 @@ void OutputFile::fail(int code) {
 }
 
 void OutputFile::write(std::string_view bytes) {
-  if (fd_ < 0) return;
+  if (!open_) return;
   while (!bytes.empty()) {
     if (used_ == buf_.size()) {
-      if (line_start_ > 0) {
+      if (line_start_ > 0 && !memory_) {
         flush();  // the complete lines; the open line moves to the front
       } else {
         buf_.resize(buf_.size() * 2);  // one line longer than the buffer
@@ -165,19 +188,23 @@ void OutputFile::write(std::string_view bytes) {
 }
 
 void OutputFile::write_line(std::string_view text) {
-  if (fd_ < 0) return;
-  if (used_ + text.size() + 2 > buf_.size() && line_start_ > 0) flush();
+  if (!open_) return;
+  if (used_ + text.size() + 2 > buf_.size() && line_start_ > 0 && !memory_) flush();
   write(text);
   end_line();
   line_start_ = used_;
 }
 
 char* OutputFile::line_space_slow(std::size_t max) {
-  if (fd_ < 0) {
+  if (!open_) {
     scratch_.resize(max + 2 + kSlack);  // a closed file swallows the line
     return scratch_.data();
   }
   const std::size_t need = max + 2 + kSlack;
+  if (memory_) {
+    if (used_ + need > buf_.size()) buf_.resize(std::max(used_ + need, 2 * buf_.size()));
+    return buf_.data() + used_;
+  }
   if (used_ + need > buf_.size() && line_start_ > 0) flush();
   if (used_ + need > buf_.size()) buf_.resize(used_ + need);
   return buf_.data() + used_;
@@ -248,6 +275,10 @@ bool OutputFile::failed() const {
 }
 
 bool OutputFile::close() {
+  if (memory_) {
+    open_ = memory_ = false;
+    used_ = line_start_ = 0;
+  }
   if (fd_ < 0) return !error_.has_value();
   // A line left open by write() is completed data too: write it.
   line_start_ = used_;
@@ -269,6 +300,7 @@ bool OutputFile::close() {
     failed_ = true;
   }
   fd_ = -1;
+  open_ = false;
   owns_fd_ = false;
   used_ = line_start_ = 0;
   return !error_.has_value();

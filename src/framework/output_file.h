@@ -48,6 +48,15 @@ class OutputFile {
   [[nodiscard]] bool create_new(const std::string& path);
   // Writes to an already open descriptor (standard output); it is not closed.
   void open_fd(int fd, std::string name);
+  // Keeps every line in memory, the buffer growing as needed: a piece of output made on
+  // another thread, for append_lines() to hand to the file. Nothing is written.
+  void open_memory();
+  // Moves every line held by `piece` (open_memory) after this file's lines, leaving it
+  // empty: its buffer and this file's are swapped, not copied. This file must not hold
+  // a line begun with write() and not ended.
+  void append_lines(OutputFile& piece);
+  // Drops every line held (open_memory).
+  void clear_memory() { used_ = line_start_ = 0; }
 
   // Appends `text` and CR LF. Lines are only ever flushed whole, so a failing write
   // leaves no part of a line behind in a regular file.
@@ -64,13 +73,13 @@ class OutputFile {
   // bytes beyond); finish it with finish_line(n). Saves a copy on hot paths.
   // Inline for the common case, a line that fits in the buffer.
   [[nodiscard]] char* line_space(std::size_t max) {
-    if (fd_ >= 0 && used_ + max + 2 + kSlack <= buf_.size()) [[likely]]
+    if (open_ && used_ + max + 2 + kSlack <= buf_.size()) [[likely]]
       return buf_.data() + used_;
     return line_space_slow(max);
   }
   // Ends the line begun with line_space(): keeps its first `n` bytes and adds CR LF.
   void finish_line(std::size_t n) {
-    if (fd_ < 0) [[unlikely]]
+    if (!open_) [[unlikely]]
       return;
     char* end = buf_.data() + used_ + n;
     end[0] = '\r';
@@ -103,7 +112,7 @@ class OutputFile {
 
   // Flushes and closes; false when this or an earlier write failed.
   bool close();
-  [[nodiscard]] bool is_open() const { return fd_ >= 0; }
+  [[nodiscard]] bool is_open() const { return open_; }
 
   // The most recent failure since opening (open failures included). Failures of
   // writing are known for certain after close().
@@ -129,6 +138,8 @@ class OutputFile {
   std::size_t line_start_ = 0;  // where the line being written began in buf_
   std::uint64_t flushes_ = 0;
   int fd_ = -1;
+  bool open_ = false;    // lines are taken: a descriptor is open, or open_memory()
+  bool memory_ = false;  // open_memory(): the lines stay in buf_
   bool owns_fd_ = false;
   bool regular_ = false;
   bool stop_at_failure_ = false;

@@ -4,6 +4,7 @@
 // failure. GUI, CLI and tests drive it through a RunHost.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -84,6 +85,12 @@ class RecordSink {
   }
   [[nodiscard]] std::uint64_t records() const { return records_; }
   [[nodiscard]] OutputFile& file() { return out_; }
+  // Moves the lines of `piece` (OutputFile::open_memory), holding `records` records,
+  // after this sink's.
+  void append(OutputFile& piece, std::uint64_t records) {
+    out_.append_lines(piece);
+    records_ += records;
+  }
 
   // The place before a record, to take it back when it turns out incomplete.
   struct Mark {
@@ -112,6 +119,10 @@ class LineMethod {
   // then hands it lines straight from the reader's buffer without moving the reader past
   // each one, a little cheaper still for short ones.
   [[nodiscard]] virtual bool uses_source() const { return true; }
+  // A copy that converts lines on a second thread meanwhile (SplitRun), for a method
+  // whose every line converts on its own: nothing read from `source`, nothing kept from
+  // one line to the next, nothing owed at the end. Null: the run's thread converts alone.
+  [[nodiscard]] virtual std::unique_ptr<LineMethod> twin() const { return nullptr; }
   // A fault of the source that did not stop the run, for the end-of-run report (the
   // output is kept); empty when there was none.
   [[nodiscard]] virtual std::string end_note() const { return {}; }

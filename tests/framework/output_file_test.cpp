@@ -5,6 +5,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <csignal>
+#include <cstring>
+#include <optional>
 
 #include "test_support.h"
 
@@ -47,6 +49,36 @@ TEST(OutputFile, CreatesMissingFileAndRefusesBadTargets) {
 
   EXPECT_FALSE(out.create_new(dir.file("new.txt")));
   EXPECT_EQ(out.error()->description(), "File exists");
+}
+
+// A piece made in memory (on a second thread, in a run) follows the lines written before
+// it, with the writer thread and without; it is empty and ready again after, and a
+// closed file swallows it.
+TEST(OutputFile, AppendedPiecesFollowTheLinesBeforeThem) {
+  for (const bool writer : {true, false}) {
+    SCOPED_TRACE(writer);
+    std::optional<test::ScopedEnv> off;
+    if (!writer) off.emplace("TEXTMILL_NO_WRITER", "1");
+    TempDir dir;
+    OutputFile out(8);
+    OutputFile piece(4);
+    ASSERT_TRUE(out.open_append(dir.file("out")));
+    piece.open_memory();
+    out.write_line("first");
+    piece.write_line("second, longer than both buffers");
+    std::memcpy(piece.line_space(3), "abc", 3);
+    piece.finish_line(3);
+    out.append_lines(piece);
+    out.write_line("after");
+    piece.write_line("again");
+    out.append_lines(piece);
+    out.append_lines(piece);  // empty now
+    EXPECT_TRUE(out.close());
+    piece.write_line("lost");
+    out.append_lines(piece);
+    EXPECT_EQ(read_file(dir.file("out")),
+              "first\r\nsecond, longer than both buffers\r\nabc\r\nafter\r\nagain\r\n");
+  }
 }
 
 TEST(OutputFile, FullDeviceIsRememberedNotThrown) {
