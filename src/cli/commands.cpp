@@ -617,8 +617,11 @@ int combine_records(std::span<const std::string> args) {
 // errors go to stderr as they happen, a failure is the exit status.
 class ReformatCliHost final : public ReformatHost {
  public:
+  // Blocks of lines built on two threads, as CliHost's runs.
   ReformatCliHost(bool append, const LineReader& source)
-      : append_(append), line_(SourceGauge::of(source)) {}
+      : ReformatHost(CliHost::kSteps),
+        append_(append),
+        line_(SourceGauge::of(source), ProgressLine::kCheckEvery / CliHost::kSteps) {}
   void progress(std::uint64_t records) override { line_.update(records); }
   bool stop_requested() override { return g_stop != 0; }
   bool confirm_stop() override { return true; }

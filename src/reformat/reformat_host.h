@@ -10,8 +10,14 @@
 namespace textmill {
 
 // Beyond RunHost: progress() is the per-record yield; stop_requested() is tested before
-// every record; confirm_stop() asks kAbortQuestion (title kAbortTitle; Yes, No, Cancel).
+// every record (for a host taking more steps a turn, before every block of lines the
+// run builds on two threads); confirm_stop() asks kAbortQuestion (title kAbortTitle;
+// Yes, No, Cancel).
 class ReformatHost : public RunHost {
+ protected:
+  ReformatHost() = default;
+  explicit ReformatHost(unsigned steps_per_turn) : RunHost(steps_per_turn) {}
+
  public:
   // The append question (exclamation icon; Yes, No, Cancel, title kAppendTitle); true
   // (Yes) appends.

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "framework/byte_scan.h"
 #include "framework/file_status.h"
+#include "framework/line_cursor.h"
 #include "framework/output_file.h"
 #include "framework/record.h"
+#include "framework/split_run.h"
 
 namespace textmill {
 
@@ -85,6 +89,64 @@ Split split_line(std::string_view line, std::size_t most, SourceFields& fields) 
   }
   fields.filled(count);
   return split;
+}
+
+// Mask errors told while a half of a block was converted (SplitRun), with the line of
+// the half they came from: the run tells those of the lines it takes, in order, once the
+// half is done. (A line the half leaves to the run's ordinary path is built again
+// there, and tells its own.)
+class MessageLog final : public ReformatHost {
+ public:
+  struct Entry {
+    std::uint64_t line = 0;
+    std::string text;
+  };
+  std::vector<Entry> entries;
+  std::uint64_t line = 0;  // the half's line being built
+
+  void message(Message kind, std::string_view text) override {
+    if (kind == Message::MaskError) entries.push_back({line, std::string(text)});
+  }
+  // A record's build asks nothing else.
+  void progress(std::uint64_t /*records*/) override {}
+  bool stop_requested() override { return false; }
+  bool confirm_stop() override { return false; }
+  bool confirm_append(std::string_view /*question*/) override { return false; }
+  void show_progress(double /*fraction*/) override {}
+  void clear_stop() override {}
+};
+
+// What one thread of a split run builds with: a plan (whose scratch buffers are its
+// own), the fields, the mask errors told and the lines taken.
+struct Half {
+  const Plan* plan = nullptr;
+  SourceFields* fields = nullptr;
+  MessageLog log;
+  SplitRun::Taken taken;
+};
+
+// Builds the records of `lines` (whole lines, from the reader's buffer) into `out` while
+// each line holds its whole record and builds without a failure; stops before any other
+// line, which the ordinary path takes.
+SplitRun::Taken build_lines(std::string_view lines, Half& h, RecordSink& out) {
+  h.log.entries.clear();
+  h.taken = {};
+  LineCursor cursor(lines);
+  std::string_view line;
+  while (cursor.next(line)) {
+    h.log.line = cursor.lines() - 1;
+    if (!blank_line(line)) {
+      h.fields->clear();
+      const Split split = split_line(line, h.plan->capacity(), *h.fields);
+      if (split.too_many || split.open < line.size()) break;
+      std::string_view record;
+      if (h.plan->build(*h.fields, record, &h.log).status != Plan::Status::Ok) break;
+      std::memcpy(out.record_space(record.size()), record.data(), record.size());
+      out.finish_record(record.size());
+    }
+    h.taken = {cursor.used(), cursor.lines()};
+  }
+  return h.taken;
 }
 
 }  // namespace
@@ -177,6 +239,23 @@ ReformatResult run_reformat(const Snapshot& snapshot, LineReader& source, FirstR
   std::optional<std::string> error;  // an error stop's description
   const double length = static_cast<double>(source.size());
   std::string_view line;
+  // On the command line, blocks of lines are built on two threads (SplitRun), each with
+  // a plan and fields of its own.
+  std::optional<SplitRun> split;
+  std::optional<Plan> second_plan;
+  SourceFields second_fields;
+  Half halves[2];
+  if (SplitRun::wanted(host)) {
+    split.emplace();
+    second_plan.emplace(snapshot);
+    second_fields.set_slack(true);
+    second_fields.reserve(plan.capacity());
+    halves[0].plan = &plan;
+    halves[0].fields = &fields;
+    halves[1].plan = &*second_plan;
+    halves[1].fields = &second_fields;
+  }
+  RecordSink sink(out);
   // The first record, read already and not blank, comes before the reader is asked again.
   bool first_pending = first != nullptr && !first->done && first->line != 0;
   while (first_pending || !source.at_end()) {
@@ -189,6 +268,30 @@ ReformatResult run_reformat(const Snapshot& snapshot, LineReader& source, FirstR
       host.clear_stop();
       result.end = ReformatEnd::Aborted;
       break;
+    }
+    if (split && !first_pending) {
+      const std::string_view block = source.buffered_lines();
+      if (block.size() >= SplitRun::kMinBlock) {
+        halves[1].taken = {};
+        const std::uint64_t before = sink.records();
+        const SplitRun::Taken taken =
+            split->run(block, sink, [&](std::string_view lines, RecordSink& to, int which) {
+              return build_lines(lines, halves[which], to);
+            });
+        source.take(taken.bytes, taken.lines);
+        result.records += sink.records() - before;
+        // The mask errors of the lines taken, in their order.
+        const bool second_taken = taken.lines > halves[0].taken.lines;
+        for (const Half& h : halves) {
+          if (&h == &halves[1] && !second_taken) break;
+          for (const MessageLog::Entry& e : h.log.entries) {
+            if (e.line < h.taken.lines) host.message(ReformatHost::Message::MaskError, e.text);
+          }
+        }
+        if (out.failed()) break;
+        // The line that stopped it, if any, takes the ordinary path below.
+        if (taken.bytes == block.size()) continue;
+      }
     }
     std::uint64_t line_no = 0;
     bool too_many = false;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@ using test::write_file;
 // progress calls, cleared only by clear_stop().
 class ScriptHost final : public ReformatHost {
  public:
+  explicit ScriptHost(unsigned steps_per_turn = 1) : ReformatHost(steps_per_turn) {}
   bool append = true;
   int stop_flag = 0;
   std::size_t press_stop_at = 0;    // the n-th progress call presses STOP (0: never)
@@ -302,6 +305,55 @@ TEST(ReformatRun, TextMergeFormatAndMaskErrors) {
       "\"John Smith, Esq.\",\"n/a\",\"(555) 123-4567\",\"SmithSmith\",\"\",\"SMITH\",\" x \"\r\n"
       "\"x [2], Esq.\",\"n/a\",\"(12) -\",\"[2][2]\",\"\",\"[2]\",\" x \"\r\n");
   EXPECT_EQ(f.host.log, (std::vector<std::string>{"mask: Error in ", "mask: Error in ", f.done()}));
+}
+
+// On the command line blocks of lines are built on two threads: the same records,
+// messages in the same order and the same end as on one, with a mask error told for
+// every record (a bad mask), blank lines and line joins throughout, and a record that
+// stops the run in either half of a block (1 MB reads of about 5 MB): too many fields, or
+// a quoted field for a numeric row, built after the record's mask error was told.
+TEST(ReformatRun, TwoThreadsGiveTheRunOfOne) {
+  for (const int stop_at : {-1, 30000, 100000, 190000}) {
+    SCOPED_TRACE(stop_at);
+    std::string source;
+    for (int i = 0; i < 200000; ++i) {
+      const std::string n = std::to_string(i);
+      if (i == stop_at) {
+        source += stop_at == 30000 ? "a,b,c,d,e,f\r\n" : "a,b,\"x\"\r\n";
+      } else if (i % 1231 == 5) {
+        source += "\r\n";
+      } else if (i % 4999 == 7) {
+        source += "\"j" + n + "\r\noin\",x," + n + "\r\n";
+      } else {
+        source += n + ",\"name " + n + "\"," + std::to_string(i % 997) + "\r\n";
+      }
+    }
+    Fixture f(source, "a,b,c");
+    f.model.row(1).cells = {"", "", "MASK=[0]"};
+    f.model.row(2).cells = {"", "", "Upper Case"};
+    f.model.row(3).cells = {"", "", "Numeric"};
+    std::vector<std::string> outputs;
+    std::vector<std::vector<std::string>> logs;
+    std::vector<ReformatResult> results;
+    for (const bool split : {false, true}) {
+      std::optional<test::ScopedEnv> off;
+      if (!split) off.emplace("TEXTMILL_NO_SPLIT", "1");
+      std::remove(f.temp().c_str());
+      f.host = ScriptHost(64);
+      results.push_back(f.run(LineReader::kDefaultBlock));
+      outputs.push_back(f.out());
+      logs.push_back(f.host.log);
+    }
+    EXPECT_EQ(results[1].end, results[0].end);
+    EXPECT_EQ(results[1].end, stop_at < 0        ? ReformatEnd::Completed
+                              : stop_at == 30000 ? ReformatEnd::ErrorStop
+                                                 : ReformatEnd::NumericStop);
+    EXPECT_EQ(results[1].records, results[0].records);
+    EXPECT_EQ(results[1].message, results[0].message);
+    EXPECT_GT(logs[0].size(), static_cast<std::size_t>(stop_at < 0 ? 190000 : stop_at - 200));
+    EXPECT_TRUE(logs[1] == logs[0]) << "messages differ";
+    EXPECT_TRUE(outputs[1] == outputs[0]) << "outputs differ";
+  }
 }
 
 TEST(ReformatRun, AppendQuestionOnANonEmptyOutput) {
