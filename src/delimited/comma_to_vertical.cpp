@@ -1,9 +1,11 @@
 #include "delimited/comma_to_vertical.h"
 
 #include <cstring>
+#include <optional>
 
 #include "framework/byte_scan.h"
 #include "framework/record.h"
+#include "framework/split_run.h"
 
 namespace textmill {
 
@@ -166,42 +168,72 @@ RunEnd vertical_block(std::string_view line, LineSource* joins, bool compress, R
   return joined_rest(text.substr(r.open), joins, compress, turns, blocks, block);
 }
 
+namespace {
+
+// The blocks of the lines of `lines` (whole lines, from the reader's buffer) into `out`
+// while no field goes on over a line end; stops before a line that needs a line join,
+// which the run's ordinary path takes.
+SplitRun::Taken line_blocks(std::string_view lines, bool compress, RecordSink& out) {
+  LineCursor cursor(lines);
+  SplitRun::Taken taken;
+  FieldTurns no_turns(nullptr);
+  std::string_view line;
+  while (cursor.next(line)) {
+    const std::string_view text = trimmed(line);
+    char* room = out.record_space(block_max(text));
+    const BlockSoFar r = line_block(text, true, compress, no_turns, 0, room);
+    if (r.open != kNone) break;
+    if (r.size > 0) out.finish_record(r.size);
+    taken = {cursor.used(), cursor.lines()};
+  }
+  return taken;
+}
+
+}  // namespace
+
 RunResult run_comma_to_vertical(LineReader& source, OutputFile& dest, bool compress, RunHost& host,
                                 std::uint64_t* open_field_line) {
   RunResult result;
   if (open_field_line != nullptr) *open_field_line = 0;
+  RecordSink sink(dest);
   std::string block;  // a block with line joins
   FieldTurns turns(&host);
-  watch_long_lines(source, host, [&result] { return result.records; });
+  watch_long_lines(source, host, [&sink] { return sink.records(); });
+  // On the command line, blocks of lines go on two threads.
+  std::optional<SplitRun> split;
+  if (SplitRun::wanted(host)) split.emplace();
+  const auto blocks = [&](std::string_view lines) {
+    if (!split) return BlockStep::Declined;
+    return split->step(lines, source, sink, host, result,
+                       [compress](std::string_view part, RecordSink& out, int) {
+                         return line_blocks(part, compress, out);
+                       });
+  };
   // Lines come from the reader's buffer where it holds whole ones; a line join reads on.
-  for_each_joined_line(source, [&](std::string_view line) {
+  const auto one = [&](std::string_view line) {
     ++result.lines;
     // The block is written in place; one left unfinished (stopped, or empty) is no line.
     const std::string_view text = trimmed(line);
-    char* room = dest.line_space(block_max(text));
-    const BlockSoFar r = line_block(text, true, compress, turns, result.records, room);
+    char* room = sink.record_space(block_max(text));
+    const BlockSoFar r = line_block(text, true, compress, turns, sink.records(), room);
     result.end = r.end;
     if (result.end != RunEnd::Exhausted) return false;
     if (r.open == kNone) {
-      if (r.size > 0) {
-        dest.finish_line(r.size);
-        ++result.records;
-      }
+      if (r.size > 0) sink.finish_record(r.size);
       return true;
     }
     block.assign(room, r.size);
     const std::uint64_t opened = source.line_number();
     WatchedJoins joins(source);
-    result.end = joined_rest(text.substr(r.open), &joins, compress, turns, result.records, block);
+    result.end = joined_rest(text.substr(r.open), &joins, compress, turns, sink.records(), block);
     if (joins.ended_open() && open_field_line != nullptr) *open_field_line = opened;
     if (result.end != RunEnd::Exhausted) return false;
     if (source.error()) return false;  // cut short by a failed read or the limit: no record
-    if (!block.empty()) {
-      dest.write_line(block);
-      ++result.records;
-    }
+    if (!block.empty()) sink.write_record(block);
     return true;
-  });
+  };
+  for_each_joined_line(source, one, blocks);
+  result.records = sink.records();
   end_run(source, dest, result);
   return result;
 }

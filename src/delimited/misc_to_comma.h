@@ -5,7 +5,6 @@
 // Nothing in the fields is changed; an empty line gives one empty field.
 
 #include <cstddef>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -33,9 +32,6 @@ class MiscToComma final : public LineMethod {
   explicit MiscToComma(std::string delimiter) : delimiter_(std::move(delimiter)) {}
   void line(std::string_view text, LineReader& source, RecordSink& out) override;
   [[nodiscard]] bool uses_source() const override { return false; }
-  [[nodiscard]] std::unique_ptr<LineMethod> twin() const override {
-    return std::make_unique<MiscToComma>(*this);
-  }
 
  private:
   std::string delimiter_;

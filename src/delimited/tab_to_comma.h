@@ -4,7 +4,6 @@
 // is ordinary text. One trailing tab adds no field; an empty line gives an empty record.
 
 #include <cstddef>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -30,9 +29,6 @@ class TabToComma final : public LineMethod {
  public:
   void line(std::string_view text, LineReader& source, RecordSink& out) override;
   [[nodiscard]] bool uses_source() const override { return false; }
-  [[nodiscard]] std::unique_ptr<LineMethod> twin() const override {
-    return std::make_unique<TabToComma>(*this);
-  }
 };
 
 }  // namespace textmill

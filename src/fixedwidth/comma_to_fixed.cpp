@@ -1,13 +1,11 @@
 #include "fixedwidth/comma_to_fixed.h"
 
 #include <cstring>
-#include <optional>
 
 #include "fixedwidth/fixed_bytes.h"
 #include "framework/byte_scan.h"
 #include "framework/output_file.h"
 #include "framework/record.h"
-#include "framework/split_run.h"
 
 namespace textmill {
 
@@ -165,25 +163,6 @@ LayoutEnd layout_planned(std::string_view record, LineSource* joins, const Plan&
   return layout_joined(record, joins, plan.layout(), out, n);
 }
 
-// Lays out the lines of `lines` (whole lines, from the reader's buffer) into `out` while
-// each holds its whole record and fits the layout; stops before a line join or a failure,
-// which the run's ordinary path takes.
-SplitRun::Taken layout_lines(std::string_view lines, const Plan& plan, std::size_t width,
-                             RecordSink& out) {
-  LineCursor cursor(lines);
-  SplitRun::Taken taken;
-  std::string_view line;
-  while (cursor.next(line)) {
-    char* room = out.record_space(width);
-    std::size_t n = 0;
-    const std::optional<LayoutEnd> end = layout_in_line(line, plan, room, n);
-    if (end != LayoutEnd::Done) break;
-    out.finish_record(n);
-    taken = {cursor.used(), cursor.lines()};
-  }
-  return taken;
-}
-
 }  // namespace
 
 LayoutEnd layout_record(std::string_view record, LineSource* joins,
@@ -221,28 +200,13 @@ CommaToFixedResult run_comma_to_fixed(LineReader& source, OutputFile& dest,
     run.end = boundary_test(host);
     return run.end == RunEnd::Exhausted;
   };
-  std::optional<SplitRun> split;
-  if (SplitRun::wanted(host)) split.emplace();
   bool going = true;
   std::string_view line;
   while (going) {
     // Whole lines straight from the reader's buffer, while no record needs a line join:
     // a call to the reader per short record costs as much as laying it out.
     const std::string_view block = source.buffered_lines();
-    if (split && block.size() >= SplitRun::kMinBlock) {
-      const SplitRun::Taken taken =
-          split->run(block, sink, [&](std::string_view lines, RecordSink& out, int) {
-            return layout_lines(lines, plan, width, out);
-          });
-      source.take(taken.bytes, taken.lines);
-      run.lines += taken.lines;
-      if (dest.failed()) break;
-      host.progress(sink.records());
-      run.end = boundary_test(host);
-      if (run.end != RunEnd::Exhausted) break;
-      if (taken.bytes == block.size()) continue;
-      // The line that stopped it (a line join or a failure) takes the path below.
-    } else if (!block.empty()) {
+    if (!block.empty()) {
       LineCursor lines(block);
       std::size_t used = 0;
       std::uint64_t taken = 0;

@@ -4,7 +4,6 @@
 // trailing spaces, justified in its new width and written side by side. A field longer
 // than its width is written whole (the rest of the line moves right), never cut.
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,9 +22,6 @@ class FixedRestructure final : public LineMethod {
   explicit FixedRestructure(std::vector<RestructureField> fields);
   void line(std::string_view text, LineReader& source, RecordSink& out) override;
   [[nodiscard]] bool uses_source() const override { return false; }
-  [[nodiscard]] std::unique_ptr<LineMethod> twin() const override {
-    return std::make_unique<FixedRestructure>(*this);
-  }
 
  private:
   std::vector<RestructureField> fields_;

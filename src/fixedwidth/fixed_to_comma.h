@@ -4,7 +4,6 @@
 // trailing spaces (tabs stay), text fields between double quotes, numeric fields bare
 // and unchecked. Where a line is shorter than a field, the field gets what there is.
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,9 +36,6 @@ class FixedToComma final : public LineMethod {
   explicit FixedToComma(const std::vector<ExtractionField>& fields);
   void line(std::string_view text, LineReader& source, RecordSink& out) override;
   [[nodiscard]] bool uses_source() const override { return false; }
-  [[nodiscard]] std::unique_ptr<LineMethod> twin() const override {
-    return std::make_unique<FixedToComma>(*this);
-  }
 
  private:
   std::vector<FieldCut> cuts_;

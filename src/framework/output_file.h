@@ -33,9 +33,10 @@ namespace textmill {
 
 class OutputFile {
  public:
-  // 1 MB, for the same reason as the reader's block: fewer hand-overs to the writer
-  // thread, each a wake-up on the other core.
-  static constexpr std::size_t kDefaultBuffer = std::size_t{1} << 20;
+  // 768 KB, for the same reason as the reader's block: fewer hand-overs to the writer
+  // thread, each a wake-up on the other core. (As fast as 1 MB on the bench jobs; a run
+  // converting on two threads holds three buffers, and 1 MB put it over 8 MB.)
+  static constexpr std::size_t kDefaultBuffer = std::size_t{3} << 18;
 
   explicit OutputFile(std::size_t buffer = kDefaultBuffer);
   ~OutputFile();

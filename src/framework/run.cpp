@@ -2,8 +2,6 @@
 
 #include <type_traits>
 
-#include "framework/split_run.h"
-
 namespace textmill {
 
 RunResult run_lines(LineReader& source, OutputFile& dest, LineMethod& method, RunHost& host) {
@@ -29,43 +27,9 @@ RunResult run_lines(LineReader& source, OutputFile& dest, LineMethod& method, Ru
     result.end = boundary_test(host);
     return result.end == RunEnd::Exhausted;
   };
-  std::unique_ptr<LineMethod> twin = SplitRun::wanted(host) ? method.twin() : nullptr;
   if (method.uses_source()) {
     for_each_joined_line(source,
                          [&](std::string_view line) { return one(std::true_type{}, line); });
-  } else if (twin) {
-    // Blocks of lines on two threads, the rest (short blocks, a line longer than the
-    // buffer) line by line.
-    SplitRun split;
-    const auto convert = [&](std::string_view lines, RecordSink& out, int which) {
-      LineMethod& m = which == 0 ? method : *twin;
-      LineCursor cursor(lines);
-      std::string_view line;
-      while (cursor.next(line)) m.line(line, source, out);
-      return SplitRun::Taken{cursor.used(), cursor.lines()};
-    };
-    for (;;) {
-      const std::string_view block = source.buffered_lines();
-      if (block.size() >= SplitRun::kMinBlock) {
-        const SplitRun::Taken taken = split.run(block, sink, convert);
-        source.take(taken.bytes, taken.lines);
-        result.lines += taken.lines;
-        host.progress(sink.records());
-        result.end = boundary_test(host);
-        if (result.end != RunEnd::Exhausted) break;
-        continue;
-      }
-      std::string_view line;
-      if (block.empty()) {
-        if (!source.read_line(line) || !one(std::false_type{}, line)) break;
-        continue;
-      }
-      LineCursor lines(block);
-      bool going = true;
-      while (going && lines.next(line)) going = one(std::false_type{}, line);
-      source.take(lines.used(), lines.lines());
-      if (!going) break;
-    }
   } else {
     for_each_line(source, true,
                   [&](std::string_view line) { return one(std::false_type{}, line); });

@@ -4,7 +4,6 @@
 // failure. GUI, CLI and tests drive it through a RunHost.
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -119,10 +118,6 @@ class LineMethod {
   // then hands it lines straight from the reader's buffer without moving the reader past
   // each one, a little cheaper still for short ones.
   [[nodiscard]] virtual bool uses_source() const { return true; }
-  // A copy that converts lines on a second thread meanwhile (SplitRun), for a method
-  // whose every line converts on its own: nothing read from `source`, nothing kept from
-  // one line to the next, nothing owed at the end. Null: the run's thread converts alone.
-  [[nodiscard]] virtual std::unique_ptr<LineMethod> twin() const { return nullptr; }
   // A fault of the source that did not stop the run, for the end-of-run report (the
   // output is kept); empty when there was none.
   [[nodiscard]] virtual std::string end_note() const { return {}; }
@@ -151,6 +146,18 @@ struct RunResult {
   int stop_signal = 0;
 };
 
+// What a block step did with a block of whole lines from the reader (SplitRun::step).
+enum class BlockStep {
+  Declined,  // nothing: the lines go one by one
+  Whole,     // converted and taken, every line
+  Stopped,   // converted and taken up to a line it left: that line goes alone
+  End,       // the run ends
+};
+// The step of a run that converts no block at once.
+struct NoBlockStep {
+  BlockStep operator()(std::string_view /*block*/) const { return BlockStep::Declined; }
+};
+
 // Hands every line of `source` to `one` until it returns false. Where `from_buffer`,
 // runs of whole lines come straight from the reader's buffer: far cheaper than a call
 // per short line, but only for callers that read nothing more from `source` meanwhile.
@@ -175,16 +182,20 @@ void for_each_line(LineReader& source, bool from_buffer, OneLine&& one) {
 // joins): the reader is moved past each line before `one` gets it, so that reads go on
 // after it, and the rest of the block is given up once `one` has read on. Moving the
 // reader costs a few additions; a read_line call per short line costs as much as
-// converting it.
-template <class OneLine>
-void for_each_joined_line(LineReader& source, OneLine&& one) {
+// converting it. Each block of whole lines is offered to `blocks` first.
+template <class OneLine, class Blocks = NoBlockStep>
+void for_each_joined_line(LineReader& source, OneLine&& one, Blocks&& blocks = {}) {
   std::string_view line;
   for (;;) {
-    const std::string_view block = source.buffered_lines();
+    std::string_view block = source.buffered_lines();
     if (block.empty()) {
       if (!source.read_line(line) || !one(line)) return;
       continue;
     }
+    const BlockStep step = blocks(block);
+    if (step == BlockStep::End) return;
+    if (step == BlockStep::Whole) continue;
+    if (step == BlockStep::Stopped) block = source.buffered_lines();
     LineCursor lines(block);
     std::size_t used = 0;
     while (lines.next(line)) {
@@ -193,6 +204,7 @@ void for_each_joined_line(LineReader& source, OneLine&& one) {
       const std::uint64_t after = source.position();
       if (!one(line)) return;
       if (source.position() != after) break;  // the block's next lines were read on
+      if (step == BlockStep::Stopped) break;  // the rest is offered to `blocks` again
     }
   }
 }

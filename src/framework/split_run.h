@@ -88,6 +88,22 @@ class SplitRun {
     return {half + second.bytes, first.lines + second.lines};
   }
 
+  // run() as the block step of for_each_line or for_each_joined_line (`block` being the
+  // reader's buffered lines): what was converted is taken from `source` and its lines
+  // counted in `result`, then the host has its turn. A short block is declined.
+  template <class Convert>
+  BlockStep step(std::string_view block, LineReader& source, RecordSink& sink, RunHost& host,
+                 RunResult& result, Convert&& convert) {
+    if (block.size() < kMinBlock) return BlockStep::Declined;
+    const Taken taken = run(block, sink, convert);
+    source.take(taken.bytes, taken.lines);
+    result.lines += taken.lines;
+    host.progress(sink.records());
+    result.end = boundary_test(host);
+    if (result.end != RunEnd::Exhausted) return BlockStep::End;
+    return taken.bytes == block.size() ? BlockStep::Whole : BlockStep::Stopped;
+  }
+
  private:
   // Hands `job` to the helper thread (started on first use); wait() returns once it
   // has run, and rethrows what it threw.

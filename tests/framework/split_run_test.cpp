@@ -3,16 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "delimited/misc_to_comma.h"
+#include "delimited/comma_to_vertical.h"
 #include "delimited/run_support.h"
-#include "delimited/tab_to_comma.h"
-#include "fixedwidth/comma_to_fixed.h"
-#include "fixedwidth/fixed_restructure.h"
-#include "fixedwidth/fixed_to_comma.h"
 #include "test_support.h"
 
 namespace textmill {
@@ -129,134 +126,75 @@ TEST(SplitRun, WhatTheHelperThrowsReachesTheRun) {
       std::runtime_error);
 }
 
-// The jobs that convert on two threads on the command line give the same bytes, counts
-// and end as on one, over blocks of whole lines (1 MB reads of about 3 MB) with line
-// joins and a failure in either half of a block.
-struct Job {
-  const char* name;
-  std::string (*line)(int i);
-  std::function<RunResult(LineReader&, OutputFile&, RunHost&)> run;
-};
-
-std::string comma_line(int i) {
-  if (i % 9973 == 17) return "\"j" + std::to_string(i) + "\r\noin\",7";  // a line join
-  return "\"" + std::to_string(i * 7919 % 100000) + "\"," + std::to_string(i % 977);
-}
-
-TEST(SplitRun, CommandLineRunsGiveTheBytesOfOneThread) {
-  const std::vector<LayoutField> layout = {{8, Justify::Left}, {5, Justify::Zeros}};
-  const std::vector<ExtractionField> cuts = {{1, 6, false}, {7, 4, true}, {12, 30, false}};
-  const std::vector<RestructureField> moves = {{7, Justify::Right, 4, 4}, {3, Justify::Left, 1, 3}};
-  const Job jobs[] = {
-      {"tab-to-comma",
-       [](int i) { return std::to_string(i) + "\tab\"c\t" + std::string(i % 40, 'x') + "\t"; },
-       [](LineReader& s, OutputFile& d, RunHost& h) {
-         TabToComma m;
-         return run_lines(s, d, m, h);
-       }},
-      {"misc-to-comma",
-       [](int i) { return std::to_string(i) + "||" + std::string(i % 30, 'y') + "|z"; },
-       [](LineReader& s, OutputFile& d, RunHost& h) {
-         MiscToComma m("||");
-         return run_lines(s, d, m, h);
-       }},
-      {"fixed-to-comma",
-       [](int i) { return std::to_string(1000000 + i) + std::string(i % 45, ' ') + "tail"; },
-       [&](LineReader& s, OutputFile& d, RunHost& h) {
-         FixedToComma m(cuts);
-         return run_lines(s, d, m, h);
-       }},
-      {"fixed-restructure",
-       [](int i) { return std::to_string(1000000 + i) + std::string(i % 13, '-'); },
-       [&](LineReader& s, OutputFile& d, RunHost& h) {
-         FixedRestructure m(moves);
-         return run_lines(s, d, m, h);
-       }},
-      {"comma-to-fixed", comma_line,
-       [&](LineReader& s, OutputFile& d, RunHost& h) {
-         return run_comma_to_fixed(s, d, layout, h).run;
-       }},
-  };
-  constexpr int kLines = 200000;
-  for (const Job& job : jobs) {
-    // A failure (for comma-to-fixed, a record of three fields) nowhere, in a first and in
-    // a second half.
-    for (const int fail_at : {-1, 40000, 100000, 190000}) {
-      SCOPED_TRACE(std::string(job.name) + " " + std::to_string(fail_at));
-      std::string input;
-      for (int i = 0; i < kLines; ++i) input += (i == fail_at ? "a,b,c" : job.line(i)) + "\r\n";
-      TempDir dir;
-      write_file(dir.file("in"), input);
-      const auto run = [&](const char* out, bool split) {
-        std::optional<ScopedEnv> off;
-        if (!split) off.emplace("TEXTMILL_NO_SPLIT", "1");
-        LineReader src;
-        OutputFile dst;
-        EXPECT_TRUE(src.open(dir.file("in")));
-        EXPECT_TRUE(dst.open_append(dir.file(out)));
-        LogHost host(64);
-        const RunResult r = job.run(src, dst, host);
-        EXPECT_EQ(r.end, RunEnd::Exhausted);
-        EXPECT_FALSE(r.last_error.has_value());
-        return std::pair{r.records, r.lines};
-      };
-      const auto one = run("one", false);
-      const auto two = run("two", true);
-      EXPECT_EQ(two, one);
-      EXPECT_GT(one.first, 0u);
-      const std::string expected = read_file(dir.file("one"));
-      EXPECT_TRUE(read_file(dir.file("two")) == expected) << "outputs differ";
+// comma-to-vertical on the command line gives the same bytes, counts and end on two
+// threads as on one, over blocks of whole lines (1 MB reads of about 3 MB) with line
+// joins in both halves of blocks, and with empty fields left out.
+TEST(SplitRun, CommaToVerticalGivesTheBytesOfOneThread) {
+  std::string input;
+  for (int i = 0; i < 200000; ++i) {
+    if (i % 9973 == 17 || i % 9973 == 5000) {
+      input += "\"j" + std::to_string(i) + "\r\noin\",7\r\n";  // a line join
+    } else {
+      input += " \"" + std::to_string(i * 7919 % 100000) + "\"," + std::to_string(i % 977) +
+               (i % 3 == 0 ? ",,\"\"" : "") + "  \r\n";
     }
   }
+  TempDir dir;
+  write_file(dir.file("in"), input);
+  for (const bool compress : {false, true}) {
+    SCOPED_TRACE(compress);
+    const auto run = [&](const char* out, bool split) {
+      std::optional<ScopedEnv> off;
+      if (!split) off.emplace("TEXTMILL_NO_SPLIT", "1");
+      LineReader src;
+      OutputFile dst;
+      EXPECT_TRUE(src.open(dir.file("in")));
+      EXPECT_TRUE(dst.open_append(dir.file(out)));
+      LogHost host(64);
+      const RunResult r = run_comma_to_vertical(src, dst, compress, host);
+      EXPECT_EQ(r.end, RunEnd::Exhausted);
+      EXPECT_FALSE(r.last_error.has_value());
+      return std::pair{r.records, r.lines};
+    };
+    const auto one = run(compress ? "one-c" : "one", false);
+    const auto two = run(compress ? "two-c" : "two", true);
+    EXPECT_EQ(two, one);
+    EXPECT_EQ(one.first, 200000u);
+    const std::string expected = read_file(dir.file(compress ? "one-c" : "one"));
+    EXPECT_TRUE(read_file(dir.file(compress ? "two-c" : "two")) == expected) << "outputs differ";
+  }
 }
 
-// The second thread really converts: a method whose twin counts the lines it is given.
-class CountingMethod final : public LineMethod {
- public:
-  CountingMethod(std::atomic<std::uint64_t>& twin_lines, bool is_twin)
-      : twin_lines_(twin_lines), is_twin_(is_twin) {}
-  void line(std::string_view text, LineReader&, RecordSink& out) override {
-    if (is_twin_) ++twin_lines_;
-    out.write_record(text);
-  }
-  [[nodiscard]] bool uses_source() const override { return false; }
-  [[nodiscard]] std::unique_ptr<LineMethod> twin() const override {
-    return std::make_unique<CountingMethod>(twin_lines_, true);
-  }
-
- private:
-  std::atomic<std::uint64_t>& twin_lines_;
-  bool is_twin_;
-};
-
-TEST(SplitRun, OnlyACommandLineHostSplitsAndItsStopEndsAtAWholeRecord) {
+// A stop on the command line comes after a block and ends the output at a whole record;
+// a window's run (one step a turn) never splits: its stop comes after the field asked.
+TEST(SplitRun, AStopEndsAtAWholeRecord) {
   std::string input;
-  for (int i = 0; i < 300000; ++i) input += std::to_string(i) + "\r\n";
+  for (int i = 0; i < 300000; ++i) input += std::to_string(i) + ",x\r\n";
   TempDir dir;
   write_file(dir.file("in"), input);
   for (const unsigned steps : {1u, 64u}) {
     SCOPED_TRACE(steps);
-    std::atomic<std::uint64_t> twin_lines{0};
-    CountingMethod method(twin_lines, false);
     LineReader src;
     OutputFile dst;
+    const std::string out = dir.file("out" + std::to_string(steps));
     ASSERT_TRUE(src.open(dir.file("in")));
-    ASSERT_TRUE(dst.open_append(dir.file("out" + std::to_string(steps))));
+    ASSERT_TRUE(dst.open_append(out));
     LogHost host(steps);
-    host.stop_after = steps == 1 ? 1000 : 2;
+    host.stop_after = steps == 1 ? 1000 : 2;  // a window: 1000 fields, 500 records
     host.answers = {true};
-    const RunResult r = run_lines(src, dst, method, host);
+    const RunResult r = run_comma_to_vertical(src, dst, false, host);
     EXPECT_EQ(r.end, RunEnd::Stopped);
-    const std::string out = read_file(dir.file("out" + std::to_string(steps)));
-    EXPECT_EQ(out, input.substr(0, out.size()));
-    EXPECT_EQ(r.records, static_cast<std::uint64_t>(std::count(out.begin(), out.end(), '\n')));
-    EXPECT_EQ(r.records, r.lines);
     if (steps == 1) {
-      EXPECT_EQ(twin_lines.load(), 0u);
-      EXPECT_EQ(r.records, 1000u);
+      EXPECT_EQ(r.records, 500u);
     } else {
-      EXPECT_GT(twin_lines.load(), 0u);
+      EXPECT_GT(r.records, 10000u);
+      EXPECT_LT(r.records, 300000u);
     }
+    std::string expected;
+    for (std::uint64_t i = 0; i < r.records; ++i) {
+      expected += std::to_string(i) + "\r\nx\r\n\r\n";
+    }
+    EXPECT_TRUE(read_file(out) == expected) << "not the first records, whole";
   }
 }
 
