@@ -29,9 +29,11 @@ using test::whole_records_with_a_gap;
 using test::write_file;
 
 // The faults are tried on commands of every kind of run: line by line, in records over
-// lines, in groups, in bytes, with and without a stop at the first failure.
-const std::vector<Method> kMethods = test::writers(
-    {"tab-to-comma", "comma-to-vertical", "combine-records", "split", "wrap", "substitute"});
+// lines, in groups, in bytes, with and without a stop at the first failure, on one
+// thread and on two (comma-to-vertical and reformat convert blocks on two).
+const std::vector<Method> kMethods =
+    test::writers({"tab-to-comma", "comma-to-vertical", "combine-records", "split", "wrap",
+                   "substitute", "reformat"});
 
 // Each failure plan with and without the reader's and the writer's helper threads.
 struct Plan {
@@ -47,6 +49,7 @@ class FaultInjection : public ::testing::TestWithParam<Method> {
     // Several of the destination's buffers and of the reader's blocks.
     const std::size_t block = std::max(LineReader::kDefaultBlock, OutputFile::kDefaultBuffer);
     write_file(dir_->file("source.txt"), test::source_text(4 * block + block / 4));
+    test::write_spec_files(*dir_);
   }
   static void TearDownTestSuite() {
     delete dir_;
@@ -135,7 +138,14 @@ TEST_P(FaultInjection, EveryFailedReadEndsAtAWholeRecordAndIsTold) {
   const Method& m = GetParam();
   ASSERT_EQ(run(m).status, 0);
   const std::string full = read_file(dest());
-  const std::string told = source() + ": Input/output error";
+  // The source's failure, or a spec file's (read before or after the source's first line).
+  const auto told = [&m](const std::string& err) {
+    if (err.find(source() + ": Input/output error") != std::string::npos) return true;
+    return std::any_of(m.args.begin(), m.args.end(), [&err](const std::string& a) {
+      return a.starts_with('@') &&
+             err.find(dir_->file(a.substr(1)) + ": Input/output error") != std::string::npos;
+    });
+  };
   for (const auto& [mode, threads] : kPlans) {
     int n = 1;
     for (;; ++n) {
@@ -147,7 +157,7 @@ TEST_P(FaultInjection, EveryFailedReadEndsAtAWholeRecordAndIsTold) {
         break;
       }
       EXPECT_EQ(o.status, 1) << o.err;
-      EXPECT_NE(o.err.find(told), std::string::npos) << o.err;
+      EXPECT_TRUE(told(o.err)) << o.err;
       const std::string got = read_file(dest());
       EXPECT_TRUE(whole_prefix(m, full, got)) << got.size() << " of " << full.size();
       if (n > 100) {
