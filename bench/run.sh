@@ -5,6 +5,7 @@
 #                                                         kernel's vector-against-plain rows
 #   sh bench/run.sh BUILD_DIR goals                       only the speed-goal table
 #   sh bench/run.sh BUILD_DIR kernel SCALAR_BUILD_DIR     only the kernel's rows
+#   sh bench/run.sh BUILD_DIR threads                     only two threads against one
 # Every timed run starts after a sync, so the write-back of the previous run's output
 # (a few hundred MB of dirty pages) does not compete for the two cores with the next run.
 set -eu
@@ -148,9 +149,32 @@ kernel_rows() {
   echo "Vector against plain kernel, CPU time (user+sys), best of 3:"
   each_job kernel_row
 }
+# --- What converting on two threads buys (reformat and comma-to-vertical, on the command
+# line): wall time, CPU time and peak memory on two threads and with TEXTMILL_NO_SPLIT=1
+# on one, fastest of five each. The two-thread form stays only where it saves 15% of the
+# wall time.
+split_row() {  # label, source, then the arguments before SOURCE DEST
+  label=$1
+  ssrc=$2
+  shift 2
+  two=$(timed "$cli" "$@" "$ssrc" "$data/out")
+  one=$(timed env TEXTMILL_NO_SPLIT=1 "$cli" "$@" "$ssrc" "$data/out")
+  echo "$two $one $label" | awk '{
+    label = $9; for (i = 10; i <= NF; i++) label = label " " $i
+    saved = $5 > 0 ? 100 * (1 - $1 / $5) : 0
+    note = saved >= 15 ? "" : "  (under 15%)"
+    printf "  %-28s two %.3f s (cpu %.2f s, %.1f MB)  one %.3f s (cpu %.2f s, %.1f MB)  saves %3.0f%%%s\n",
+      label, $1, $2 + $3, $4 / 1024, $5, $6 + $7, $8 / 1024, saved, note }'
+}
+split_rows() {
+  echo "Two threads against one, wall time, fastest of 5 (CPU user+sys, peak memory):"
+  split_row "comma-to-vertical" "$data/csv-200.txt" comma-to-vertical
+  split_row "reformat --spec (10 rows)" "$data/csv10-200.txt" reformat --spec "$spec"
+}
 case "${2:-all}" in
   goals) speed_goals ;;
   kernel) kernel_rows ;;
+  threads) split_rows ;;
 esac
 if [ "${2:-all}" != all ]; then
   rm -f "$data/out"
@@ -495,6 +519,7 @@ rm -f "$data/out"
 
 
 speed_goals
+split_rows
 kernel_rows
 
 # --- The progress display: tab-to-comma on the 200 MB file under a pseudo-terminal
