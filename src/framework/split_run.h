@@ -88,9 +88,9 @@ class SplitRun {
     return {half + second.bytes, first.lines + second.lines};
   }
 
-  // run() as the block step of for_each_line or for_each_joined_line (`block` being the
-  // reader's buffered lines): what was converted is taken from `source` and its lines
-  // counted in `result`, then the host has its turn. A short block is declined.
+  // run() as the block step of for_each_joined_line (`block` being the reader's buffered
+  // lines): what was converted is taken from `source` and its lines counted in `result`,
+  // then the host has its turn. A short block is declined.
   template <class Convert>
   BlockStep step(std::string_view block, LineReader& source, RecordSink& sink, RunHost& host,
                  RunResult& result, Convert&& convert) {

@@ -272,7 +272,6 @@ ReformatResult run_reformat(const Snapshot& snapshot, LineReader& source, FirstR
     if (split && !first_pending) {
       const std::string_view block = source.buffered_lines();
       if (block.size() >= SplitRun::kMinBlock) {
-        halves[1].taken = {};
         const std::uint64_t before = sink.records();
         const SplitRun::Taken taken =
             split->run(block, sink, [&](std::string_view lines, RecordSink& to, int which) {
@@ -280,14 +279,15 @@ ReformatResult run_reformat(const Snapshot& snapshot, LineReader& source, FirstR
             });
         source.take(taken.bytes, taken.lines);
         result.records += sink.records() - before;
-        // The mask errors of the lines taken, in their order.
-        const bool second_taken = taken.lines > halves[0].taken.lines;
-        for (const Half& h : halves) {
-          if (&h == &halves[1] && !second_taken) break;
+        // The mask errors of the lines taken, in their order: the second half's only when
+        // the run took its lines.
+        const auto tell = [&host](const Half& h) {
           for (const MessageLog::Entry& e : h.log.entries) {
             if (e.line < h.taken.lines) host.message(ReformatHost::Message::MaskError, e.text);
           }
-        }
+        };
+        tell(halves[0]);
+        if (taken.lines > halves[0].taken.lines) tell(halves[1]);
         if (out.failed()) break;
         // The line that stopped it, if any, takes the ordinary path below.
         if (taken.bytes == block.size()) continue;
