@@ -510,6 +510,11 @@ Plan::Built Plan::build(const SourceFields& source_fields, std::string_view& lin
   const Row* const rows_end = rows_.data() + rows_.size();
   for (const Row* row = rows_.data(); row != rows_end; ++row) {
     const Row& r = *row;
+    // The default below spares a range check before the jump; -Wswitch-enum keeps an op
+    // added later from going without a case of its own (a plain switch warns only
+    // without a default).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic error "-Wswitch-enum"
     switch (r.op) {
       case Row::Op::Skip:
         continue;
@@ -587,9 +592,9 @@ Plan::Built Plan::build(const SourceFields& source_fields, std::string_view& lin
       case Row::Op::General:
         break;
       default:
-        // Every op is a case above: no range check before the jump.
         __builtin_unreachable();
     }
+#pragma GCC diagnostic pop
     std::string_view v = source(r, fields);
     bool found = settle(r, v);
     const std::size_t most = found ? v.size() : room(r, v);
