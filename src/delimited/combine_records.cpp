@@ -62,6 +62,7 @@ RunResult run_combine_records(LineReader& source, OutputFile& dest,
   watch_long_lines(source, host, [&result] { return result.records; });
   auto next_size = [&group_size] { return std::max(group_size(), std::uint64_t{1}); };
   std::uint64_t n = next_size();  // the size of the group to be read next
+  TurnCountdown turns(host);
   std::string out;
   std::string_view line;
   for (;;) {
@@ -95,8 +96,10 @@ RunResult run_combine_records(LineReader& source, OutputFile& dest,
         joined = true;
         result.lines += n;
         ++result.records;
-        host.progress(result.records);
-        if (!failed) result.end = boundary_test(host);
+        if (turns.step()) {
+          host.progress(result.records);
+          if (!failed) result.end = boundary_test(host);
+        }
         if (failed || result.end != RunEnd::Exhausted) {
           source.take(lines.used(), lines.lines());
           ended = true;
@@ -135,9 +138,10 @@ RunResult run_combine_records(LineReader& source, OutputFile& dest,
     if (!complete && (source.error() || source.interrupted())) break;
     dest.write_line(out);
     if (complete) ++result.records;
-    host.progress(result.records);
+    const bool turn = turns.step();
+    if (turn) host.progress(result.records);
     if (dest.failed() || !complete) break;
-    result.end = boundary_test(host);
+    if (turn) result.end = boundary_test(host);
     if (result.end != RunEnd::Exhausted) break;
     n = next_size();
   }

@@ -192,10 +192,12 @@ CommaToFixedResult run_comma_to_fixed(LineReader& source, OutputFile& dest,
   RecordSink sink(dest);
   const Plan plan(layout);
   const std::size_t width = total_width(layout);
+  TurnCountdown turns(host);
   // After each record: false when the run ends there.
   auto record_done = [&](std::size_t n) {
     sink.finish_record(n);
     if (dest.failed()) return false;
+    if (!turns.step()) return true;
     host.progress(sink.records());
     run.end = boundary_test(host);
     return run.end == RunEnd::Exhausted;

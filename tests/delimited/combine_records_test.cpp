@@ -180,6 +180,26 @@ INSTANTIATE_TEST_SUITE_P(
                       StopCase{"Abandoned", 0, 2, {}, RunEnd::Abandoned, "a,b\r\nc,d\r\n"}),
     [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 
+// On the command line (a turn every 64 records) the host is called at the turns only,
+// and a stop there ends the run after that record, from the buffer and line by line.
+TEST(CombineRecords, AHostTakingFewerTurnsIsCalledAtThemOnly) {
+  std::string input;
+  for (int i = 0; i < 200; ++i) input += std::to_string(i) + "\r\n";
+  for (const std::size_t block : {std::size_t{3}, std::size_t{4096}}) {
+    SCOPED_TRACE(block);
+    RunFiles f(input, block, 4096);
+    LogHost host(64);
+    host.stop_after = 3;
+    host.answers = {true};
+    const RunResult r = run_combine_records(
+        f.src, f.dst, [] { return 1; }, host);
+    EXPECT_EQ(host.counts, (std::vector<std::uint64_t>{1, 65, 129}));
+    EXPECT_EQ(r.end, RunEnd::Stopped);
+    EXPECT_EQ(r.records, 129u);
+    EXPECT_EQ(f.out(), input.substr(0, input.find("\r\n129\r\n") + 2));
+  }
+}
+
 // The first failing write ends the run: a large source is left mostly unread.
 TEST(CombineRecords, WriteFailureEndsTheRunAtOnce) {
   test::TempDir dir;

@@ -257,6 +257,30 @@ TEST(CommaToFixedRun, StopAndAFailingWriteEndTheRun) {
   EXPECT_LT(r.run.lines, 1000u);
 }
 
+// On the command line (a turn every 64 records) the host is called at the turns only,
+// and a stop there ends the run after that record.
+TEST(CommaToFixedRun, AHostTakingFewerTurnsIsCalledAtThemOnly) {
+  std::string input;
+  std::string expected;
+  for (int i = 0; i < 200; ++i) {
+    const std::string n = std::to_string(i);
+    input += n + "\r\n";
+    if (i < 129) expected += std::string(3 - n.size(), '0') + n + "\r\n";
+  }
+  for (const std::size_t block : kBlocks) {
+    SCOPED_TRACE(block);
+    RunFiles f(input, block, 4096);
+    LogHost host(64);
+    host.stop_after = 3;
+    host.answers = {true};
+    const CommaToFixedResult r = run_comma_to_fixed(f.src, f.dst, {{3, Z}}, host);
+    EXPECT_EQ(host.counts, (std::vector<std::uint64_t>{1, 65, 129}));
+    EXPECT_EQ(r.run.end, RunEnd::Stopped);
+    EXPECT_EQ(r.run.records, 129u);
+    EXPECT_EQ(f.out(), expected);
+  }
+}
+
 // Fixed -> comma with numeric fields -> fixed with the matching layout gives the records
 // back, for generated records whose fields fill their widths as the layout justifies.
 TEST(FixedRoundTrip, FixedToCommaToFixedGivesTheRecordsBack) {
