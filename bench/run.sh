@@ -54,22 +54,18 @@ printf '10,R|25,8\r\n8,L|17,8\r\n10,R|9,8\r\n8,L|1,8\r\n' >>"$fx-restr.txt"
 
 # --- The speed goals, every job on its 200 MB input: wall time over cat's
 # on the same file in the same run, CPU time (user + system, which extra threads add to)
-# and peak memory, of the fastest of five runs (the goals sit within the run-to-run noise
-# of a two-core machine).
-timed() {  # "wall user system peak-KB" of the command's fastest of five runs
-  bestline=""
-  for _ in 1 2 3 4 5; do
-    rm -f "$data/out"
-    sync
-    s=$(date +%s.%N)
-    /usr/bin/time -o "$data/time" -f '%U %S %M' "$@" >/dev/null 2>&1 || true
-    e=$(date +%s.%N)
-    line="$(echo "$e - $s" | bc -l) $(tail -1 "$data/time")"
-    if [ -z "$bestline" ] || [ "$(echo "${line%% *} < ${bestline%% *}" | bc -l)" = 1 ]; then
-      bestline=$line
-    fi
-  done
-  echo "$bestline"
+# and peak memory, of the fastest of five runs, the job's and cat's taking turns (the goals
+# sit within the run-to-run noise of a two-core machine).
+time_once() {  # "wall user system peak-KB" of one run of the command
+  rm -f "$data/out"
+  sync
+  s=$(date +%s.%N)
+  /usr/bin/time -o "$data/time" -f '%U %S %M' "$@" >/dev/null 2>&1 || true
+  e=$(date +%s.%N)
+  echo "$(echo "$e - $s" | bc -l) $(tail -1 "$data/time")"
+}
+faster() {  # the faster of two time_once lines (the first may be empty)
+  if [ -z "$1" ] || [ "$(echo "${2%% *} < ${1%% *}" | bc -l)" = 1 ]; then echo "$2"; else echo "$1"; fi
 }
 goal_row() {  # goal (x cat), label, source, then the arguments before SOURCE DEST
   goal=$1
@@ -77,12 +73,17 @@ goal_row() {  # goal (x cat), label, source, then the arguments before SOURCE DE
   gsrc=$3
   shift 3
   cat "$gsrc" >/dev/null
-  c=$(timed sh -c "cat '$gsrc' > '$data/out'")
-  if [ "$1" = combine-files ]; then  # combine-files --into DEST SOURCE
-    j=$(timed "$cli" "$@" "$data/out" "$gsrc")
-  else
-    j=$(timed "$cli" "$@" "$gsrc" "$data/out")
-  fi
+  # cat and the job take turns, so that a slow spell of the machine falls on both.
+  c=""
+  j=""
+  for _ in 1 2 3 4 5; do
+    c=$(faster "$c" "$(time_once sh -c "cat '$gsrc' > '$data/out'")")
+    if [ "$1" = combine-files ]; then  # combine-files --into DEST SOURCE
+      j=$(faster "$j" "$(time_once "$cli" "$@" "$data/out" "$gsrc")")
+    else
+      j=$(faster "$j" "$(time_once "$cli" "$@" "$gsrc" "$data/out")")
+    fi
+  done
   echo "$c $j $goal $label" | awk '{
     ratio = $5 / ($1 > 0 ? $1 : 0.001); cpu = $6 + $7; mb = $8 / 1024
     ok = (($9 == "-" || ratio <= $9) && mb < 8) ? "met" : "NOT met"
@@ -157,8 +158,12 @@ split_row() {  # label, source, then the arguments before SOURCE DEST
   label=$1
   ssrc=$2
   shift 2
-  two=$(timed "$cli" "$@" "$ssrc" "$data/out")
-  one=$(timed env TEXTMILL_NO_SPLIT=1 "$cli" "$@" "$ssrc" "$data/out")
+  two=""
+  one=""
+  for _ in 1 2 3 4 5; do  # taking turns, as goal_row's
+    two=$(faster "$two" "$(time_once "$cli" "$@" "$ssrc" "$data/out")")
+    one=$(faster "$one" "$(time_once env TEXTMILL_NO_SPLIT=1 "$cli" "$@" "$ssrc" "$data/out")")
+  done
   echo "$two $one $label" | awk '{
     label = $9; for (i = 10; i <= NF; i++) label = label " " $i
     saved = $5 > 0 ? 100 * (1 - $1 / $5) : 0

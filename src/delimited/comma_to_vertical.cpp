@@ -201,7 +201,7 @@ RunResult run_comma_to_vertical(LineReader& source, OutputFile& dest, bool compr
   watch_long_lines(source, host, [&sink] { return sink.records(); });
   // On the command line, blocks of lines go on two threads.
   std::optional<SplitRun> split;
-  if (SplitRun::wanted(host)) split.emplace();
+  if (SplitRun::wanted(host)) split.emplace(dest);
   const auto blocks = [&](std::string_view lines) {
     if (!split) return BlockStep::Declined;
     return split->step(lines, source, sink, host, result,

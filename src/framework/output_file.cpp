@@ -85,7 +85,7 @@ struct OutputFile::Writer {
 };
 
 OutputFile::OutputFile(std::size_t buffer)
-    : buf_(buffer == 0 ? 1 : buffer), buffer_size_(buffer == 0 ? 1 : buffer) {}
+    : buffer_size_(buffer == 0 ? 1 : buffer) {}  // the buffer itself comes with the first line
 
 OutputFile::~OutputFile() {
   close();
@@ -145,6 +145,16 @@ void OutputFile::open_fd(int fd, std::string name) {
   start_writer();
 }
 
+void OutputFile::set_buffer_size(std::size_t bytes) {
+  if (used_ != 0 || bytes == 0) return;
+  buffer_size_ = bytes;
+  std::vector<char>().swap(buf_);
+  if (writer_) {
+    std::lock_guard lock(writer_->mutex);
+    writer_->normal_size = bytes;
+  }
+}
+
 void OutputFile::open_memory() {
   close();
   error_.reset();
@@ -161,7 +171,6 @@ void OutputFile::append_lines(OutputFile& piece) {
     flush();  // this file's lines go first; no line is open, so the buffer is empty now
     std::swap(buf_, piece.buf_);
     used_ = line_start_ = piece.used_;
-    if (piece.buf_.size() < buffer_size_) piece.buf_.resize(buffer_size_);
   }
   piece.clear_memory();
 }
@@ -177,7 +186,8 @@ void OutputFile::write(std::string_view bytes) {
       if (line_start_ > 0 && !memory_) {
         flush();  // the complete lines; the open line moves to the front
       } else {
-        buf_.resize(buf_.size() * 2);  // one line longer than the buffer
+        // The first bytes, or one line longer than the buffer.
+        buf_.resize(std::max(buf_.size() * 2, buffer_size_));
       }
     }
     std::size_t n = std::min(bytes.size(), buf_.size() - used_);
@@ -202,11 +212,13 @@ char* OutputFile::line_space_slow(std::size_t max) {
   }
   const std::size_t need = max + 2 + kSlack;
   if (memory_) {
-    if (used_ + need > buf_.size()) buf_.resize(std::max(used_ + need, 2 * buf_.size()));
+    if (used_ + need > buf_.size()) {
+      buf_.resize(std::max({used_ + need, 2 * buf_.size(), buffer_size_}));
+    }
     return buf_.data() + used_;
   }
   if (used_ + need > buf_.size() && line_start_ > 0) flush();
-  if (used_ + need > buf_.size()) buf_.resize(used_ + need);
+  if (used_ + need > buf_.size()) buf_.resize(std::max(used_ + need, buffer_size_));
   return buf_.data() + used_;
 }
 

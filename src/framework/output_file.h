@@ -33,11 +33,11 @@ namespace textmill {
 
 class OutputFile {
  public:
-  // 768 KB, for the same reason as the reader's block: fewer hand-overs to the writer
-  // thread, each a wake-up on the other core. (As fast as 1 MB on the bench jobs; a run
-  // converting on two threads holds three buffers, and 1 MB put it over 8 MB.)
-  static constexpr std::size_t kDefaultBuffer = std::size_t{3} << 18;
+  // 1 MB, for the same reason as the reader's block: fewer hand-overs to the writer
+  // thread, each a wake-up on the other core.
+  static constexpr std::size_t kDefaultBuffer = std::size_t{1} << 20;
 
+  // A buffer of `buffer` bytes, taken when the first line comes.
   explicit OutputFile(std::size_t buffer = kDefaultBuffer);
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
@@ -49,6 +49,8 @@ class OutputFile {
   [[nodiscard]] bool create_new(const std::string& path);
   // Writes to an already open descriptor (standard output); it is not closed.
   void open_fd(int fd, std::string name);
+  // The buffer's size from now on; only before anything is written (else no change).
+  void set_buffer_size(std::size_t bytes);
   // Keeps every line in memory, the buffer growing as needed: a piece of output made on
   // another thread, for append_lines() to hand to the file. Nothing is written.
   void open_memory();

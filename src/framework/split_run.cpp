@@ -8,7 +8,8 @@
 
 namespace textmill {
 
-SplitRun::SplitRun(std::size_t piece_buffer) : piece_(piece_buffer) {
+SplitRun::SplitRun(OutputFile& dest) : piece_(kBuffer) {
+  dest.set_buffer_size(kBuffer);
   piece_.open_memory();
 }
 

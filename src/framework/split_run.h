@@ -42,7 +42,13 @@ class SplitRun {
   // helper costs about as much as converting 32 KB.
   static constexpr std::size_t kMinBlock = std::size_t{64} << 10;
 
-  explicit SplitRun(std::size_t piece_buffer = OutputFile::kDefaultBuffer);
+  // The destination's buffer and the piece's: three buffers are held at once (the
+  // writer's, the destination's and the piece), which at the destination's usual 1 MB
+  // put a run over 8 MB.
+  static constexpr std::size_t kBuffer = std::size_t{3} << 18;
+
+  // For a run into `dest`, whose buffer is made kBuffer long (nothing written yet).
+  explicit SplitRun(OutputFile& dest);
   ~SplitRun();
   SplitRun(const SplitRun&) = delete;
   SplitRun& operator=(const SplitRun&) = delete;

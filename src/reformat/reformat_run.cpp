@@ -246,7 +246,7 @@ ReformatResult run_reformat(const Snapshot& snapshot, LineReader& source, FirstR
   SourceFields second_fields;
   Half halves[2];
   if (SplitRun::wanted(host)) {
-    split.emplace();
+    split.emplace(out);
     second_plan.emplace(snapshot);
     second_fields.set_slack(true);
     second_fields.reserve(plan.capacity());

@@ -51,7 +51,7 @@ std::string numbered_block(int n, int stop_at) {
 struct Halves {
   TempDir dir;
   OutputFile dest;
-  SplitRun split;
+  SplitRun split{dest};
   std::atomic<std::uint64_t> helper_lines{0};
   Halves() { EXPECT_TRUE(dest.open_append(dir.file("out"))); }
   // Converts every line to "<line>!" up to a "stop" line.
