@@ -1,5 +1,6 @@
 #include "delimited/comma_to_vertical.h"
 
+#include <climits>
 #include <cstring>
 #include <optional>
 
@@ -36,9 +37,9 @@ std::size_t block_max(std::string_view line) {
 // turn comes round after the first field, so that the host shows the run at once.
 class FieldTurns {
  public:
-  // `host` may be null: no turns.
+  // `host` may be null: no turns (and the count runs down only once in UINT_MAX fields).
   explicit FieldTurns(RunHost* host)
-      : host_(host), every_(host != nullptr ? host->steps_per_turn() : 1) {}
+      : host_(host), every_(host != nullptr ? host->steps_per_turn() : UINT_MAX) {}
 
   // Before a field; false (with `end` set) when the run is to end.
   [[nodiscard]] bool may_go_on(RunEnd& end) {
