@@ -1,9 +1,9 @@
 #include "framework/split_run.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <utility>
 
+#include "framework/byte_scan.h"
 #include "framework/quiet_thread.h"
 
 namespace textmill {
@@ -28,10 +28,9 @@ bool SplitRun::wanted(const RunHost& host) {
 }
 
 std::size_t SplitRun::first_half(std::string_view block) {
-  const std::size_t middle = block.size() / 2;
-  const void* cr = std::memchr(block.data() + middle, '\r', block.size() - middle);
-  if (cr == nullptr) return block.size();
-  std::size_t end = static_cast<std::size_t>(static_cast<const char*>(cr) - block.data()) + 1;
+  const std::size_t cr = scan::find_byte(block.data(), block.size() / 2, block.size(), '\r');
+  if (cr == block.size()) return block.size();
+  std::size_t end = cr + 1;
   if (end < block.size() && block[end] == '\n') ++end;
   return end;
 }

@@ -56,8 +56,9 @@ class SplitRun {
   // True when a run with `host` converts on two threads (see above).
   [[nodiscard]] static bool wanted(const RunHost& host);
 
-  // Where `block` (whole lines, each ending with CR or CR LF) is cut in two: after the
-  // first line that ends at or past its middle; block.size() when that line is the last.
+  // Where `block` (whole lines, each ending with CR or CR LF, with the reader's slack
+  // after it) is cut in two: after the first line that ends at or past its middle;
+  // block.size() when that line is the last.
   [[nodiscard]] static std::size_t first_half(std::string_view block);
 
   // Converts the lines of `block` (from LineReader::buffered_lines, which keeps it until
@@ -65,11 +66,12 @@ class SplitRun {
   // the start of `lines` into `sink` until it stops and returns what it took; `which` is
   // 0 on the run's thread and 1 on the helper, for state of its own. Returns what the
   // run takes: both halves when the first was taken whole, else the first half's part.
-  // The helper's records are counted in `sink`.
+  // The helper's records are counted in `sink`. The caller decides which blocks are
+  // long enough to be worth the hand-over (kMinBlock).
   template <class Convert>
   Taken run(std::string_view block, RecordSink& sink, Convert&& convert) {
     const std::size_t half = first_half(block);
-    if (block.size() < kMinBlock || half == block.size()) return convert(block, sink, 0);
+    if (half == block.size()) return convert(block, sink, 0);
     Taken second;
     std::uint64_t second_records = 0;
     start([&] {

@@ -6,10 +6,10 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "delimited/comma_to_vertical.h"
 #include "delimited/run_support.h"
+#include "framework/byte_scan.h"
 #include "test_support.h"
 
 namespace textmill {
@@ -36,12 +36,13 @@ TEST(SplitRun, TheFirstHalfEndsWithTheLineThatReachesTheMiddle) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.block);
-    EXPECT_EQ(SplitRun::first_half(c.block), c.first);
+    std::string storage;
+    EXPECT_EQ(SplitRun::first_half(with_read_slack(c.block, storage)), c.first);
   }
 }
 
-// A block of `n` numbered lines with the reader's slack after it; the line "stop" where
-// `stop_at` says, which the conversion below leaves to the run's ordinary path.
+// A block of `n` numbered lines; the line "stop" where `stop_at` says, which the
+// conversion below leaves to the run's ordinary path.
 std::string numbered_block(int n, int stop_at) {
   std::string block;
   for (int i = 0; i < n; ++i) block += i == stop_at ? "stop\r\n" : std::to_string(i) + "\r\n";
@@ -56,8 +57,8 @@ struct Halves {
   Halves() { EXPECT_TRUE(dest.open_append(dir.file("out"))); }
   // Converts every line to "<line>!" up to a "stop" line.
   SplitRun::Taken run(const std::string& block, RecordSink& sink) {
-    std::string padded = block + std::string(LineReader::kReadSlack, '\0');
-    return split.run(std::string_view(padded).substr(0, block.size()), sink,
+    std::string storage;
+    return split.run(with_read_slack(block, storage), sink,
                      [this](std::string_view lines, RecordSink& out, int which) {
                        LineCursor cursor(lines);
                        SplitRun::Taken taken;
@@ -114,16 +115,15 @@ TEST(SplitRun, AStopInEitherHalfTakesTheLinesBeforeItOnly) {
 }
 
 TEST(SplitRun, WhatTheHelperThrowsReachesTheRun) {
-  const std::string block = numbered_block(40000, -1) + std::string(LineReader::kReadSlack, '\0');
+  std::string storage;
+  const std::string_view block = with_read_slack(numbered_block(40000, -1), storage);
   Halves h;
   RecordSink sink(h.dest);
   const auto convert = [](std::string_view, RecordSink&, int which) -> SplitRun::Taken {
     if (which == 1) throw std::runtime_error("helper");
     return {};
   };
-  EXPECT_THROW(
-      (void)h.split.run(std::string_view(block).substr(0, block.size() - 64), sink, convert),
-      std::runtime_error);
+  EXPECT_THROW((void)h.split.run(block, sink, convert), std::runtime_error);
 }
 
 // comma-to-vertical on the command line gives the same bytes, counts and end on two
